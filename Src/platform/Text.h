@@ -1,0 +1,35 @@
+// Text types and the one code-page converter of the library.
+//
+// The library's text is UTF-16 (Text); 8-bit byte text is AnsiText.  On POSIX
+// the system's ANSI code page is UTF-8, so the ANSI and UTF-8 conversions are
+// one and the same converter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using Text = std::u16string;
+using AnsiText = std::string;
+
+namespace platform {
+
+// UTF-16 to UTF-8.  A lone surrogate becomes EF BF BD (U+FFFD), as the
+// Windows UTF-8 code page does.
+std::string TextToUtf8(std::u16string_view text);
+
+// UTF-8 to UTF-16.  Every byte that does not start a well-formed sequence
+// (a lone byte of 80 hexadecimal or above, for one) becomes U+FFFD.
+Text Utf8ToText(std::string_view bytes);
+
+// The system's ANSI code page (UTF-8 on POSIX).
+inline AnsiText TextToAnsi(std::u16string_view text) { return TextToUtf8(text); }
+inline Text AnsiToText(std::string_view bytes) { return Utf8ToText(bytes); }
+
+// ASCII literal to Text; every byte maps to the character of the same value.
+Text AsciiToText(std::string_view ascii);
+
+// Decimal text of an integer.
+Text IntToText(int64_t value);
+
+}  // namespace platform
