@@ -1,0 +1,87 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+
+namespace platform {
+
+namespace {
+
+std::string Native(const Text& path) { return TextToUtf8(path); }
+
+Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
+
+}  // namespace
+
+Text PathDelimiter() { return u"/"; }
+
+Text DriveC() { return GetEnvironmentVariable(u"TOLVANE_DRIVE_C"); }
+
+bool FileExists(const Text& path) {
+  struct stat st {};
+  return !path.empty() && stat(Native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const Text& path) {
+  struct stat st {};
+  return !path.empty() && stat(Native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const Text& path) { return !path.empty() && mkdir(Native(path).c_str(), 0755) == 0; }
+
+void AppendToFile(const Text& path, const AnsiText& bytes) {
+  const int fd = open(Native(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    throw EInOutError(u"I/O error: cannot open file \"" + path + u"\": " + ErrorText(error));
+  }
+  size_t done = 0;
+  int writeError = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      writeError = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const int closeResult = close(fd);
+  if (writeError != 0) {
+    throw EInOutError(u"I/O error: cannot write file \"" + path + u"\": " + ErrorText(writeError));
+  }
+  if (closeResult != 0) {
+    throw EInOutError(u"I/O error: cannot close file \"" + path + u"\": " + ErrorText(errno));
+  }
+}
+
+bool MoveFileNoReplace(const Text& from, const Text& to) {
+  const std::string source = Native(from);
+  const std::string target = Native(to);
+#ifdef SYS_renameat2
+  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
+  if (syscall(SYS_renameat2, AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), kNoReplace) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A file system without renameat2: a hard link fails when the target
+  // exists, so it never replaces a file either.
+  if (link(source.c_str(), target.c_str()) != 0) return false;
+  unlink(source.c_str());
+  return true;
+}
+
+Text GetEnvironmentVariable(const Text& name) {
+  const char* value = std::getenv(Native(name).c_str());
+  return value == nullptr ? Text() : Utf8ToText(value);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// A system-wide named mutex.
+//
+// POSIX stand-in for a named Windows mutex: a robust, process-shared,
+// recursive mutex in a shared-memory object named after the mutex (mode
+// 0600).  An owner that dies leaves it abandoned and the next waiter takes
+// it.  The object counts the handles open on it and is removed when the last
+// one closes, so, as on Windows, the named object exists while some process
+// holds a handle.
+#pragma once
+
+#include <memory>
+
+#include "platform/Text.h"
+
+namespace platform {
+
+class NamedMutex {
+ public:
+  // Opens an existing mutex of that name; nullptr when there is none.
+  static std::unique_ptr<NamedMutex> Open(const Text& name);
+  // Opens the mutex of that name, creating it (not owned) when missing;
+  // nullptr when neither works.
+  static std::unique_ptr<NamedMutex> Create(const Text& name);
+
+  NamedMutex(const NamedMutex&) = delete;
+  NamedMutex& operator=(const NamedMutex&) = delete;
+  // Closes the handle; the last handle removes the named object.
+  ~NamedMutex();
+
+  // Waits without time limit; true once owned (also when it was abandoned).
+  bool Wait();
+  // Releases one ownership of the calling thread; false when it owns none.
+  bool Release();
+
+  struct Shared;
+
+ private:
+  NamedMutex(std::string name, int fd, Shared* shared);
+  static std::unique_ptr<NamedMutex> Attach(const std::string& name, int fd);
+
+  std::string name_;
+  int fd_;
+  Shared* shared_;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "runtime/ExportFrame.h"
+
+#include <cstring>
+
+Text WideCharToText(const TolvaneChar* text) {
+  if (text == nullptr) return Text();
+  return Text(reinterpret_cast<const char16_t*>(text));
+}
+
+void CopyToWideBuffer(const Text& text, TolvaneChar* buffer) {
+  if (buffer == nullptr) return;
+  std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+}

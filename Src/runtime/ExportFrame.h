@@ -1,0 +1,17 @@
+// How texts and buffers cross the export boundary.
+#pragma once
+
+#include "platform/Text.h"
+#include "runtime/Tolvane.h"
+
+// Reads a text argument; nil gives the empty text.
+Text WideCharToText(const TolvaneChar* text);
+
+// Copies text and its terminating zero into the caller's buffer.  The caller
+// provides the room; a nil buffer is not written.
+void CopyToWideBuffer(const Text& text, TolvaneChar* buffer);
+
+// Writes a Boolean output argument; a nil pointer is not written.
+inline void WriteBool(TolvaneBool* target, bool value) {
+  if (target != nullptr) *target = value ? 1 : 0;
+}

@@ -1,0 +1,68 @@
+// The host's setters.  None is guarded: a host-log failure reaches the host
+// after the new value has been stored.
+#include "platform/DateTime.h"
+#include "platform/Files.h"
+#include "runtime/CmnException.h"
+#include "runtime/ExportFrame.h"
+#include "runtime/Globals.h"
+#include "runtime/HostData.h"
+#include "runtime/Logs.h"
+
+namespace {
+
+// A nil pointer keeps the old value.
+void StoreIfGiven(Text& target, const TolvaneChar* value) {
+  if (value != nullptr) target = WideCharToText(value);
+}
+
+}  // namespace
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetToolType(const TolvaneChar* ToolType) {
+  StoreIfGiven(G_ToolType, ToolType);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetOemCo(const TolvaneChar* OemCo) {
+  StoreIfGiven(G_OemCo, OemCo);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetBaseDbgPath(const TolvaneChar* Path) {
+  StoreIfGiven(G_BaseDbgPath, Path);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterDefName(const TolvaneChar* Name) {
+  Text shown;
+  if (Name != nullptr) {
+    G_PrinterDefName = WideCharToText(Name);
+    shown = G_PrinterDefName;
+  }
+  WriteHostLog(Text());
+  WriteHostLog(u"(SetPrinterDefName:)(...)(Tolvane.dll):" + shown);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterBasName(const TolvaneChar* Name) {
+  Text shown;
+  if (Name != nullptr) {
+    G_PrinterBasName = WideCharToText(Name);
+    shown = G_PrinterBasName;
+  }
+  WriteHostLog(u"(SetPrinterBasName:)(...)(Tolvane.dll):" + shown);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetLogFile(const TolvaneChar* Path) {
+  StoreIfGiven(G_LogFile, Path);
+  // An existing log gets a start line; a new one is created by the next line.
+  if (platform::FileExists(G_LogFile)) {
+    WriteHostLog(Text());
+    WriteHostLog(u"(RUNTIME)(运行时间)(Tolvane.dll):" +
+                 platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss-zzz", platform::Now()));
+  }
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetIsDebug(TolvaneBool Value) {
+  G_IsDebug = Value != 0;
+  if (G_GlobalData.Created() && G_GlobalData.Get() != nullptr) {
+    G_GlobalData.Get()->SetIsDebug(G_IsDebug);
+  } else {
+    throw CmnException(u"ERRNO:20200711_134901");
+  }
+}

@@ -1,0 +1,63 @@
+// The library's export table: every export by its exact name, and nothing
+// else visible but the exception class that Tolvane.h defines.
+#include <cstdio>
+#include <set>
+
+#include "HostFixture.h"
+
+namespace {
+
+const char* const kExports[] = {
+    "CmdsInit",
+    "Cmds_TrySetAppToReady",
+    "Cmds_GetAppIsReady",
+    "CmdsUnInit",
+    "Cmds_SetPrinterDefName",
+    "Cmds_SetPrinterBasName",
+    "Cmds_SetToolType",
+    "Cmds_SetOemCo",
+    "Cmds_SetBaseDbgPath",
+    "Cmds_SetLogFile",
+    "Cmds_SetIsDebug",
+    "Cmn_GetHexadecimalStrNum",
+    "Cmn_HexadecimalStrToBytes",
+    "Cmn_BytesToStrByCharUntilZero",
+    "Cmds_GetOcBasePath",
+    "Cmds_GetOcBaseUserDataPath",
+    "Cmds_GetOcBaseUserDefined01Path",
+};
+
+// Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.
+std::set<std::string> DefinedSymbols() {
+  std::set<std::string> symbols;
+  const std::string command = std::string("nm -D --defined-only ") + TOLVANE_LIBRARY_PATH;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return symbols;
+  char line[1024];
+  while (fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const size_t last = text.rfind(' ');
+    if (last != std::string::npos) symbols.insert(text.substr(last + 1));
+  }
+  pclose(pipe);
+  return symbols;
+}
+
+}  // namespace
+
+TEST_F(HostTest, EveryExportResolvesByItsName) {
+  for (const char* name : kExports) EXPECT_TRUE(lib.Has(name)) << name;
+}
+
+TEST_F(HostTest, OnlyTheExportsAndTheExceptionClassAreVisible) {
+  std::set<std::string> expected(std::begin(kExports), std::end(kExports));
+  for (const std::string& symbol : DefinedSymbols()) {
+    if (expected.erase(symbol) == 1) continue;
+    // The exception class is defined in Tolvane.h, so its type information
+    // is shared with the host (so that hosts catch it by type).
+    const bool exceptionClass = symbol.find("16TObjCmnException") != std::string::npos;
+    EXPECT_TRUE(exceptionClass) << "unexpected visible symbol " << symbol;
+  }
+  EXPECT_TRUE(expected.empty()) << "missing: " << *expected.begin();
+}

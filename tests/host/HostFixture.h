@@ -1,0 +1,62 @@
+// The fixture of every host test: the library loaded with dlopen for the
+// test, exports resolved by name, texts in UTF-16 as a host passes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "HostLibrary.h"
+#include "TestSupport.h"
+
+class HostTest : public ::testing::Test {
+ protected:
+  HostLibrary lib;
+
+  // A host's text argument.
+  static std::u16string U(const std::string& utf8) { return FromUtf8(utf8); }
+  static std::string S(const std::u16string& text) { return ToUtf8(text); }
+
+  // Message of the TObjCmnException that call raises; fails the test when it
+  // raises nothing or something else.
+  template <class Call>
+  static std::string CmnMessageOf(Call call) {
+    try {
+      call();
+    } catch (const TObjCmnException& e) {
+      EXPECT_EQ(std::string(e.what()), ToUtf8(e.Message()));
+      return e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "raised another exception: " << e.what();
+      return {};
+    }
+    ADD_FAILURE() << "raised nothing";
+    return {};
+  }
+
+  // The usual start: CmdsInit, a log file in folder and the debug switch on.
+  void StartWithLog(const std::string& logFile) {
+    TOLVANE_FN(lib, CmdsInit)();
+    const std::u16string path = U(logFile);
+    TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
+    TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
+  }
+
+  // The messages of the host-log lines (after the time stamp and the tags),
+  // checking the layout of every line.
+  static std::vector<std::string> HostLogMessages(const std::string& logFile) {
+    static const std::regex kLine(
+        R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}:\(UtilityFlag\)\(Tolvane\):(.*)$)");
+    std::vector<std::string> messages;
+    for (const std::string& line : CrLfLines(ReadFile(logFile))) {
+      std::smatch m;
+      if (std::regex_match(line, m, kLine)) {
+        messages.push_back(m[1]);
+      } else {
+        ADD_FAILURE() << "host-log line out of layout: " << line;
+      }
+    }
+    return messages;
+  }
+};

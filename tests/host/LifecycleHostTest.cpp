@@ -1,0 +1,41 @@
+// The life cycle as a host drives it.
+#include "HostFixture.h"
+
+TEST_F(HostTest, NotReadyAfterLoadNorBeforeCmdsInit) {
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
+}
+
+TEST_F(HostTest, StartAndShutDownRepeatedly) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  TOLVANE_FN(lib, CmdsUnInit)();
+  // After shut-down the switch can no longer reach its object copy.
+  EXPECT_EQ(CmnMessageOf([&] { TOLVANE_FN(lib, Cmds_SetIsDebug)(0); }),
+            "CmnException:ERRNO:20200711_134901");
+}
+
+TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
+  for (int round = 0; round < 3; ++round) {
+    lib.Load();
+    EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0) << "a fresh load starts unready";
+    TOLVANE_FN(lib, CmdsInit)();
+    TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+    TOLVANE_FN(lib, CmdsUnInit)();
+    lib.Unload();
+    EXPECT_EQ(ReadFile("/proc/self/maps").find("libtolvane.so"), std::string::npos)
+        << "unloading must really unload";
+  }
+}
+
+TEST_F(HostTest, TheLogMutexExistsWhileTheLibraryIsStarted) {
+  const std::string shm = "/dev/shm/LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
+  EXPECT_FALSE(Exists(shm));
+  TOLVANE_FN(lib, CmdsInit)();
+  EXPECT_TRUE(Exists(shm));
+  TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_FALSE(Exists(shm));
+}

@@ -1,0 +1,62 @@
+// The orders in which the life cycle makes and frees the singletons.  The
+// library is linked statically here, so the test watches the singletons
+// through the observer hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Globals.h"
+#include "runtime/Singleton.h"
+#include "runtime/Tolvane.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+void Record(const char* className, bool created) {
+  g_events.push_back(std::string(created ? "+" : "-") + className);
+}
+
+class LifecycleOrder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_events.clear();
+    singletons::SetObserver(Record);
+  }
+  void TearDown() override { singletons::SetObserver(nullptr); }
+};
+
+}  // namespace
+
+// The classes of the life cycle that the library has so far, in the order of
+// making; the readiness step adds the OEM variant after them.
+const std::vector<std::string> kMadeByInit = {"+TConstVar", "+TConstUtility", "+TObjCmnFunc",
+                                              "+TGlobalData", "+TDevData"};
+const std::vector<std::string> kFreedByUnInit = {"-TConstOemVar", "-TDevData", "-TGlobalData",
+                                                 "-TObjCmnFunc", "-TConstUtility", "-TConstVar"};
+
+TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
+  CmdsInit();
+  CmdsInit();
+  EXPECT_EQ(g_events, kMadeByInit);
+  g_events.clear();
+  Cmds_TrySetAppToReady();
+  Cmds_TrySetAppToReady();
+  EXPECT_EQ(g_events, std::vector<std::string>{"+TConstOemVar"});
+  EXPECT_FALSE(Cmds_GetAppIsReady()) << "readiness waits for the objects still missing";
+  g_events.clear();
+  CmdsUnInit();
+  CmdsUnInit();
+  EXPECT_EQ(g_events, kFreedByUnInit);
+}
+
+TEST_F(LifecycleOrder, ShutDownAfterAnIncompleteStartFreesWhatExists) {
+  CmdsUnInit();
+  EXPECT_TRUE(g_events.empty());
+  Cmds_TrySetAppToReady();  // before CmdsInit: only the OEM variant can be made
+  EXPECT_EQ(g_events, std::vector<std::string>{"+TConstOemVar"});
+  g_events.clear();
+  CmdsUnInit();
+  EXPECT_EQ(g_events, std::vector<std::string>{"-TConstOemVar"});
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/NamedMutex.h"
+#include "platform/Text.h"
+
+using platform::NamedMutex;
+
+TEST(Text, Utf8RoundTripAndReplacement) {
+  const Text text = u"abc 中文 \U0001F600 Кириллица";
+  EXPECT_EQ(platform::Utf8ToText(platform::TextToUtf8(text)), text);
+  EXPECT_EQ(platform::Utf8ToText("\x80"), u"\uFFFD");
+  EXPECT_EQ(platform::Utf8ToText("A\xE4"), u"A\uFFFD");
+  EXPECT_EQ(platform::TextToUtf8(Text(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
+}
+
+TEST(Files, MoveNeverReplacesATarget) {
+  TempFolder folder;
+  WriteFile(folder.File("a"), "one");
+  WriteFile(folder.File("b"), "two");
+  const Text a = platform::Utf8ToText(folder.File("a")), b = platform::Utf8ToText(folder.File("b")),
+             c = platform::Utf8ToText(folder.File("c"));
+  EXPECT_FALSE(platform::MoveFileNoReplace(a, b));
+  EXPECT_EQ(ReadFile(folder.File("b")), "two");
+  EXPECT_TRUE(platform::MoveFileNoReplace(a, c));
+  EXPECT_FALSE(Exists(folder.File("a")));
+  EXPECT_EQ(ReadFile(folder.File("c")), "one");
+}
+
+TEST(Files, AppendCreatesOneLevelAndFailsClearly) {
+  TempFolder folder;
+  const Text log = platform::Utf8ToText(folder.File("x.log"));
+  platform::AppendToFile(log, "1\r\n");
+  platform::AppendToFile(log, "2\r\n");
+  EXPECT_EQ(ReadFile(folder.File("x.log")), "1\r\n2\r\n");
+  EXPECT_THROW(platform::AppendToFile(platform::Utf8ToText(folder.File("missing/x.log")), "1"),
+               platform::EInOutError);
+  EXPECT_FALSE(platform::CreateDir(platform::Utf8ToText(folder.File("a/b"))));
+  EXPECT_TRUE(platform::CreateDir(platform::Utf8ToText(folder.File("a"))));
+  EXPECT_TRUE(platform::DirectoryExists(platform::Utf8ToText(folder.File("a"))));
+  EXPECT_FALSE(platform::FileExists(platform::Utf8ToText(folder.File("a"))));
+}
+
+TEST(NamedMutex, OpenFindsOnlyWhatExistsAndTheLastHandleRemovesIt) {
+  const Text name = u"TolvaneTest_Mutex_" + platform::IntToText(getpid());
+  const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);
+  EXPECT_EQ(NamedMutex::Open(name), nullptr);
+  auto first = NamedMutex::Create(name);
+  ASSERT_NE(first, nullptr);
+  auto second = NamedMutex::Open(name);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(first->Wait());
+  EXPECT_TRUE(first->Wait());  // the owner may take it again
+  EXPECT_TRUE(first->Release());
+  EXPECT_TRUE(first->Release());
+  EXPECT_FALSE(first->Release());
+  first.reset();
+  EXPECT_TRUE(Exists(shm));
+  second.reset();
+  EXPECT_FALSE(Exists(shm));
+}
+
+TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
+  const Text name = u"TolvaneTest_Abandoned_" + platform::IntToText(getpid());
+  auto handle = NamedMutex::Create(name);
+  ASSERT_NE(handle, nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto own = NamedMutex::Open(name);
+    _exit(own && own->Wait() ? 0 : 1);  // dies holding it
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(handle->Wait());
+  EXPECT_TRUE(handle->Release());
+  // The dead child's handle is never closed, so the object outlives ours.
+  handle.reset();
+  shm_unlink(("/" + platform::TextToUtf8(name)).c_str());
+}
