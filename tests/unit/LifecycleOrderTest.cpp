@@ -33,7 +33,8 @@ class LifecycleOrder : public ::testing::Test {
 // making; the readiness step adds the OEM variant after them.
 const std::vector<std::string> kMadeByInit = {"+TConstVar", "+TConstUtility", "+TObjCmnFunc",
                                               "+TGlobalData", "+TDevData"};
-const std::vector<std::string> kFreedByUnInit = {"-TConstOemVar", "-TDevData", "-TGlobalData",
+const std::vector<std::string> kMadeByReadiness = {"+TConstOemVar", "+TObjDbCmn"};
+const std::vector<std::string> kFreedByUnInit = {"-TObjDbCmn", "-TConstOemVar", "-TDevData", "-TGlobalData",
                                                  "-TObjCmnFunc", "-TConstUtility", "-TConstVar"};
 
 TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
@@ -43,7 +44,7 @@ TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
   g_events.clear();
   Cmds_TrySetAppToReady();
   Cmds_TrySetAppToReady();
-  EXPECT_EQ(g_events, std::vector<std::string>{"+TConstOemVar"});
+  EXPECT_EQ(g_events, kMadeByReadiness);
   EXPECT_FALSE(Cmds_GetAppIsReady()) << "readiness waits for the objects still missing";
   g_events.clear();
   CmdsUnInit();
@@ -54,9 +55,9 @@ TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
 TEST_F(LifecycleOrder, ShutDownAfterAnIncompleteStartFreesWhatExists) {
   CmdsUnInit();
   EXPECT_TRUE(g_events.empty());
-  Cmds_TrySetAppToReady();  // before CmdsInit: only the OEM variant can be made
-  EXPECT_EQ(g_events, std::vector<std::string>{"+TConstOemVar"});
+  Cmds_TrySetAppToReady();  // before CmdsInit: only what the readiness step makes
+  EXPECT_EQ(g_events, kMadeByReadiness);
   g_events.clear();
   CmdsUnInit();
-  EXPECT_EQ(g_events, std::vector<std::string>{"-TConstOemVar"});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"-TObjDbCmn", "-TConstOemVar"}));
 }

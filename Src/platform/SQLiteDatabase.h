@@ -1,0 +1,139 @@
+// The SQLite connection layer: a connection (TSQLiteDatabase), a query's
+// complete result with a cursor and typed field access (TSQLiteTable), and
+// the exception of both (ESQLiteException).  It stands over the system's
+// SQLite 3.  Statement texts and bound texts go to SQLite as UTF-8; texts
+// read back are decoded from UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+struct sqlite3;
+
+// A failure of SQLite; the message carries SQLite's error code, its error
+// text and the statement text.
+class ESQLiteException : public platform::Exception {
+ public:
+  ESQLiteException(int errorCode, Text message)
+      : platform::Exception(std::move(message)), ErrorCode(errorCode) {}
+  int ErrorCode;
+};
+
+class TSQLiteTable;
+
+class TSQLiteDatabase {
+ public:
+  // Opens (creating when missing) the database file; ":memory:" gives a new,
+  // private, empty in-memory database.  ESQLiteException on failure.
+  explicit TSQLiteDatabase(const Text& fileName);
+  // Rolls back a transaction that is still open, then closes.
+  ~TSQLiteDatabase();
+  TSQLiteDatabase(const TSQLiteDatabase&) = delete;
+  TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
+
+  // Runs the first statement of sql, which must return no rows: it is
+  // stepped once and must finish.  The parameters added since the last
+  // statement are bound to it, then cleared.  ESQLiteException on failure.
+  void ExecSQL(const Text& sql);
+
+  // Runs a query and reads all its rows at once; the cursor starts on the
+  // first row.  Parameters as for ExecSQL.  ESQLiteException on failure.
+  std::unique_ptr<TSQLiteTable> GetTable(const Text& sql);
+
+  // True when sqlite_master holds a table of that name (compared in lower
+  // case).  The name is one of the library's own, never host input.
+  bool TableExists(const Text& tableName);
+
+  // "BEGIN TRANSACTION" (fails when one is open), "COMMIT", "ROLLBACK".
+  void BeginTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+  // Parameters for the next statement, by name (":name").
+  void AddParamText(const Text& name, const Text& value);
+  void AddParamInt(const Text& name, int64_t value);
+  void AddParamFloat(const Text& name, double value);
+  void AddParamNull(const Text& name);
+  void ParamsClear();
+
+  // Copies database "main" of this connection over database "main" of
+  // destination in one step (all pages) and returns the step's result code
+  // (101 when the copy is complete).  ESQLiteException when the backup
+  // cannot be started.
+  int Backup(TSQLiteDatabase& destination);
+
+  // SQLite's library version text.
+  static Text Version();
+
+ private:
+  struct Param;
+  struct Statement;
+  friend class TSQLiteTable;
+
+  [[noreturn]] void Raise(int code, const Text& sql) const;
+  Statement Prepare(const Text& sql);
+
+  sqlite3* db_ = nullptr;
+  std::vector<Param> params_;
+};
+
+// The complete result of a query.  Field access is on the cursor's row;
+// reading past the last row raises ESQLiteException.
+class TSQLiteTable {
+ public:
+  int Count() const { return static_cast<int>(rows_.size()); }
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  const Text& Columns(int index) const { return columns_.at(static_cast<size_t>(index)).name; }
+
+  bool Eof() const { return row_ >= rows_.size(); }
+  bool Bof() const { return row_ == 0; }
+  void Next() {
+    if (row_ < rows_.size()) ++row_;
+  }
+  void MoveFirst() { row_ = 0; }
+
+  // Index of the column of that name, compared without regard to case;
+  // ESQLiteException when no column has it.
+  int FieldIndex(const Text& name) const;
+
+  // A NULL reads as 0, as the empty text, as no bytes.
+  int64_t FieldAsInteger(int index) const;
+  double FieldAsDouble(int index) const;
+  Text FieldAsString(int index) const;
+  AnsiText FieldAsBlobText(int index) const;
+
+  int64_t FieldAsInteger(const Text& name) const { return FieldAsInteger(FieldIndex(name)); }
+  double FieldAsDouble(const Text& name) const { return FieldAsDouble(FieldIndex(name)); }
+  Text FieldAsString(const Text& name) const { return FieldAsString(FieldIndex(name)); }
+  AnsiText FieldAsBlobText(const Text& name) const { return FieldAsBlobText(FieldIndex(name)); }
+
+  // How a column's values were read, from its declared type: "INTEGER" and
+  // "BOOLEAN" as integers, "NUMERIC", "FLOAT", "DOUBLE" and "REAL" as reals,
+  // "BLOB" as bytes, any other declared type as text, and a computed column
+  // by the type of each value.
+  enum class Kind { Null, Integer, Real, Text, Blob };
+
+ private:
+  friend class TSQLiteDatabase;
+  struct Column {
+    Text name;
+    Kind declared;  // Null: computed, by value
+  };
+  struct Cell {
+    Kind kind = Kind::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // UTF-8 text or blob bytes
+  };
+  const Cell& At(int index) const;
+
+  std::vector<Column> columns_;
+  std::vector<std::vector<Cell>> rows_;
+  size_t row_ = 0;
+};
