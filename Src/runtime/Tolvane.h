@@ -181,4 +181,30 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBasePath(TolvaneBool* Ok, TolvaneChar
 TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDataPath(TolvaneBool* Ok, TolvaneChar* Buf);
 TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDefined01Path(TolvaneBool* Ok, TolvaneChar* Buf);
 
+/* --------------------------------------------------------------- permissions */
+
+/*
+** The permission value of a ten-digit permission number No for the model
+** whose base name the host last set (Cmds_SetPrinterBasName).  Writes *Found
+** (1 when the number was answered) and copies a Tip text (at most 81
+** characters: give room for 82) into Tip; returns the value, 0 when not found.
+** Five numbers ("0101000001", "0102010001", "0102020001", "0301000001",
+** "9901000001") are answered at any time by built-in rules and carry a Tip;
+** every other number is answered from the catalogue once the library is
+** ready, with an empty Tip, and is not found before.  Not guarded; nil No
+** reads as the empty text.
+*/
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermissionByNo(const TolvaneChar* No, TolvaneBool* Found,
+                                                           TolvaneChar* Tip);
+
+/*
+** Derives, for the current base name, the Ethernet get-type (read back with
+** Cmds_GetPermission_Ethernet_GetType) and the configuration-print method.
+** Call it after setting the base name; the values stay until the next call.
+*/
+TOLVANE_API void TOLVANE_STDCALL Cmds_DoAfterInitPara_SetPermission(void);
+
+/* The Ethernet get-type: 1 (type 01) or 0 (unknown); 0 from load. */
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermission_Ethernet_GetType(void);
+
 #endif /* TOLVANE_H */

@@ -25,6 +25,9 @@ const char* const kExports[] = {
     "Cmds_GetOcBasePath",
     "Cmds_GetOcBaseUserDataPath",
     "Cmds_GetOcBaseUserDefined01Path",
+    "Cmds_GetPermissionByNo",
+    "Cmds_DoAfterInitPara_SetPermission",
+    "Cmds_GetPermission_Ethernet_GetType",
 };
 
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.

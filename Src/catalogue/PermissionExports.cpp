@@ -1,0 +1,44 @@
+// The three permission exports.  None tests readiness and none is guarded.
+#include "catalogue/PermissionRules.h"
+#include "runtime/CommonFunctions.h"
+#include "runtime/ExportFrame.h"
+#include "runtime/Globals.h"
+#include "runtime/Logs.h"
+
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermissionByNo(const TolvaneChar* No,
+                                                           TolvaneBool* Found, TolvaneChar* Tip) {
+  // Cleared first, so a failure leaves "not found" behind.
+  WriteBool(Found, false);
+  CopyToWideBuffer(Text(), Tip);
+  const Text number = WideCharToText(No);
+  PermissionAnswer answer;
+  if (!AnswerFixedRule(number, G_PrinterBasName, answer)) {
+    answer = LookupPermission(number, G_PrinterBasName);
+  }
+  WriteBool(Found, answer.found);
+  CopyToWideBuffer(answer.tip, Tip);
+  return answer.found ? answer.value : 0;
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_DoAfterInitPara_SetPermission(void) {
+  WriteHostLog(u"SetPermission ,PrinterBasName:" + G_PrinterBasName +
+               u" ,FTN_Ethernet_GetType01IsY:" + FTN_Ethernet_GetType01IsY);
+  if (IsNameInList(G_PrinterBasName, FTN_Ethernet_GetType01IsY)) {
+    Permission_Ethernet_GetType = 1;
+    WriteHostLog(u"Permission_Ethernet_GetType set to [...Type_01]");
+  } else {
+    Permission_Ethernet_GetType = 0;
+    WriteHostLog(u"Permission_Ethernet_GetType set to [...GetType_00_Unknown]");
+  }
+  if (IsNameInList(G_PrinterBasName, FTN_0301000001_01IsY)) {
+    Permission_PrintConfigInfo_Type = 1;
+  } else if (IsNameInList(G_PrinterBasName, FTN_0301000001_02IsY)) {
+    Permission_PrintConfigInfo_Type = 2;
+  } else {
+    Permission_PrintConfigInfo_Type = 0;
+  }
+}
+
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermission_Ethernet_GetType(void) {
+  return Permission_Ethernet_GetType;
+}
