@@ -1,0 +1,59 @@
+// What a host waits for: start-up to readiness and back, and the permission
+// answers it asks by the dozen when it opens a printer.  Runs the library as
+// a host does, through dlopen.
+//
+//   build/tests/tolvane_benchmarks [--benchmark_repetitions=N]
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "HostLibrary.h"
+
+namespace {
+
+HostLibrary& Library() {
+  static HostLibrary library;
+  return library;
+}
+
+void MakeReady(HostLibrary& lib) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  if (!TOLVANE_FN(lib, Cmds_GetAppIsReady)()) throw std::runtime_error("the library did not become ready");
+}
+
+void BM_StartToReadyAndShutDown(benchmark::State& state) {
+  HostLibrary& lib = Library();
+  auto init = TOLVANE_FN(lib, CmdsInit);
+  auto ready = TOLVANE_FN(lib, Cmds_TrySetAppToReady);
+  auto uninit = TOLVANE_FN(lib, CmdsUnInit);
+  for (auto _ : state) {
+    init();
+    ready();
+    uninit();
+  }
+}
+
+void AskPermission(benchmark::State& state, const char16_t* number) {
+  HostLibrary& lib = Library();
+  MakeReady(lib);
+  TOLVANE_FN(lib, Cmds_SetPrinterBasName)(u"E9");
+  auto ask = TOLVANE_FN(lib, Cmds_GetPermissionByNo);
+  TolvaneBool found = 0;
+  TolvaneChar tip[82];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ask(number, &found, tip));
+  }
+  if (!found) state.SkipWithError("the number was not found");
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+void BM_CataloguePermission(benchmark::State& state) { AskPermission(state, u"0121000003"); }
+void BM_FixedRulePermission(benchmark::State& state) { AskPermission(state, u"0301000001"); }
+
+}  // namespace
+
+BENCHMARK(BM_StartToReadyAndShutDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CataloguePermission)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedRulePermission)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
