@@ -1,0 +1,169 @@
+#include "catalogue/UltDbSrtFtn.h"
+
+#include <iterator>
+
+#include "catalogue/ConstFtnSets.h"
+#include "catalogue/SqlForms.h"
+#include "platform/Exceptions.h"
+#include "runtime/CmnException.h"
+#include "runtime/Logs.h"
+
+namespace {
+
+constexpr char16_t kTable[] = u"Prt_Functn";
+
+// A column of Prt_Functn with the literal its INSERT gives it.
+struct FtnColumn {
+  SqlColumn column;
+  Text (*value)(const TObjFunctn&);
+};
+
+// Columns in table order.  The row values are the library's own data; SqlText
+// still doubles any quote, so a text can never end its literal early.
+const FtnColumn kColumns[] = {
+  {{u"FtnNo", u"VARCHAR(128) PRIMARY KEY NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.FtnNo); }},
+  {{u"FtnIsLock", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.FtnIsLock); }},
+  {{u"FtnLockDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f) { return SqlDateTime(f.FtnLockDTime); }},
+  {{u"Ftn_PmsNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_PmsNo); }},
+  {{u"Ftn_PmsRes", u"INTEGER NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlInt(f.Ftn_PmsRes); }},
+  {{u"Ftn_PrtNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_PrtNo); }},
+  {{u"Ftn_Redundant_PmsTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_Redundant_PmsTitle); }},
+  {{u"Ftn_Redundant_PmsResTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_Redundant_PmsResTitle); }},
+  {{u"FtnRemarkS01", u"VARCHAR(1024) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.FtnRemarkS01); }},
+  {{u"SysAddDateY", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateY); }},
+  {{u"SysAddDateM", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateM); }},
+  {{u"SysAddDateD", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateD); }},
+  {{u"SysAddDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f) { return SqlDateTime(f.SysAddDTime); }},
+  {{u"SysTheId", u"BIGINT NOT NULL", true}, [](const TObjFunctn& f) { return SqlInt(f.SysTheId); }},
+  {{u"Xx_S_0064_01", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_01); }},
+  {{u"Xx_S_0064_02", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_02); }},
+  {{u"Xx_S_0064_03", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_03); }},
+  {{u"Xx_S_0064_04", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_04); }},
+  {{u"Xx_S_0064_05", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_05); }},
+};
+
+Text CreateFtnTableSql() {
+  std::vector<SqlColumn> columns;
+  for (const FtnColumn& c : kColumns) columns.push_back(c.column);
+  return CreateTableSql(kTable, columns);
+}
+
+Text InsertFtnSql(const TObjFunctn& ftn) {
+  std::vector<Text> names;
+  std::vector<Text> values;
+  for (const FtnColumn& c : kColumns) {
+    names.emplace_back(c.column.name);
+    values.push_back(c.value(ftn));
+  }
+  return InsertSql(kTable, names, values, u"    ");
+}
+
+using MakeSet = std::unique_ptr<TConstFtnVar> (*)();
+
+template <class Set>
+std::unique_ptr<TConstFtnVar> Make() {
+  return std::make_unique<Set>();
+}
+
+// The order of insertion, and so of the row identifiers.
+const MakeSet kSetsInInsertOrder[] = {
+  Make<TConstFtn__VR_S740>,
+  Make<TConstFtn__VR_S740__Xx01>,
+  Make<TConstFtn__E9>,
+  Make<TConstFtn__VR_G580_P44>,
+  Make<TConstFtn__Q70>,
+  Make<TConstFtn__Q70R>,
+  Make<TConstFtn__Q90__KQ_Q90>,
+  Make<TConstFtn__Q95>,
+  Make<TConstFtn__H630>,
+  Make<TConstFtn__Z6>,
+  Make<TConstFtn__Q70BT>,
+  Make<TConstFtn__Q70__F83>,
+  Make<TConstFtn__Q70R_Pro>,
+  Make<TConstFtn__VR_U460>,
+  Make<TConstFtn__S86Q>,
+  Make<TConstFtn__VR_B860>,
+  Make<TConstFtn__VR_U470>,
+  Make<TConstFtn__Q70__W2>,
+  Make<TConstFtn__KV919>,
+  Make<TConstFtn__KV919M>,
+  Make<TConstFtn__VR_Y8>,
+  Make<TConstFtn__GC6000>,
+  Make<TConstFtn_Cp__WS400>,
+  Make<TConstFtn__oU7C_AlikeFtn_oU7T>,
+  Make<TConstFtn__PL500>,
+  Make<TConstFtn__PL700>,
+  Make<TConstFtn__Lumen2900>,
+};
+static_assert(std::size(kSetsInInsertOrder) == kCapabilitySetCount);
+
+}  // namespace
+
+void TUltDbSrtFtn::SetReady() {
+  if (FDb != nullptr) FReady = true;
+}
+
+void TUltDbSrtFtn::CreateTable() {
+  if (!IsReady()) return;
+  Guarded(u"ERRNO:20200815-182801,Msg:", [&] {
+    if (FDb->TableExists(kTable)) return;
+    FDb->ExecSQL(CreateFtnTableSql());
+  });
+}
+
+void TUltDbSrtFtn::InsertOne(TObjFunctn& ftn) {
+  if (!IsReady()) return;
+  if (ftn.FtnInUse != 1) return;
+  Guarded(u"ERRNO:20200731_113701,Msg:", [&] {
+    ftn.PrepareInsert();
+    FDb->ExecSQL(InsertFtnSql(ftn));
+  });
+}
+
+void TUltDbSrtFtn::InsertSet(TConstFtnVar& set) {
+  for (const std::unique_ptr<TObjFunctn>& ftn : set.List()) InsertOne(*ftn);
+}
+
+void TUltDbSrtFtn::InsertAll() {
+  std::vector<std::unique_ptr<TConstFtnVar>> sets;
+  for (MakeSet make : kSetsInInsertOrder) sets.push_back(make());
+  for (const std::unique_ptr<TConstFtnVar>& set : sets) InsertSet(*set);
+}
+
+bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
+                                std::vector<std::unique_ptr<TObjFunctn>>* list,
+                                const TObjFlgFunctn* where, TObjFlgFunctn* loaded) {
+  bool result = false;
+  if (filter == nullptr) return false;
+  Text sql;
+  try {
+    SqlQuery query({u"Ftn_PmsRes"}, kTable);
+    if (where != nullptr) {
+      if (where->FtnIsLock) query.WhereInt(u"FtnIsLock", filter->FtnIsLock);
+      if (where->Ftn_PmsNo) query.WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
+      if (where->Ftn_PrtNo) query.WhereText(u"Ftn_PrtNo", filter->Ftn_PrtNo);
+    }
+    sql = query.Sql();
+    Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + sql;
+    if (!IsReady()) throw platform::Exception(u"No connection attached");
+    const std::unique_ptr<TSQLiteTable> rows = RunQuery(*FDb, query);
+    log += u" ,Count:" + platform::IntToText(rows->Count());
+    if (rows->Count() > 0) {
+      result = true;
+      if (list != nullptr) {
+        for (; !rows->Eof(); rows->Next()) {
+          auto ftn = std::make_unique<TObjFunctn>();
+          ftn->Ftn_PmsRes = static_cast<int32_t>(rows->FieldAsInteger(u"Ftn_PmsRes"));
+          log += u" ,Ftn_PmsRes:" + platform::IntToText(ftn->Ftn_PmsRes);
+          if (loaded != nullptr) loaded->Ftn_PmsRes = true;
+          list->push_back(std::move(ftn));
+        }
+      }
+    }
+    WriteHostLog(log);
+  } catch (...) {
+    // The look-up takes a failing query for no rows; the text goes nowhere.
+    DiscardMessage(sql);
+  }
+  return result;
+}
