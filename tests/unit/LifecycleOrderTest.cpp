@@ -33,8 +33,8 @@ class LifecycleOrder : public ::testing::Test {
 // making; the readiness step adds the OEM variant after them.
 const std::vector<std::string> kMadeByInit = {"+TConstVar", "+TConstUtility", "+TObjCmnFunc",
                                               "+TGlobalData", "+TDevData"};
-const std::vector<std::string> kMadeByReadiness = {"+TConstOemVar", "+TObjDbCmn"};
-const std::vector<std::string> kFreedByUnInit = {"-TObjDbCmn", "-TConstOemVar", "-TDevData", "-TGlobalData",
+const std::vector<std::string> kMadeByReadiness = {"+TConstOemVar", "+TObjDbCmn", "+TUltDbScript"};
+const std::vector<std::string> kFreedByUnInit = {"-TUltDbScript", "-TObjDbCmn", "-TConstOemVar", "-TDevData", "-TGlobalData",
                                                  "-TObjCmnFunc", "-TConstUtility", "-TConstVar"};
 
 TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
@@ -59,5 +59,5 @@ TEST_F(LifecycleOrder, ShutDownAfterAnIncompleteStartFreesWhatExists) {
   EXPECT_EQ(g_events, kMadeByReadiness);
   g_events.clear();
   CmdsUnInit();
-  EXPECT_EQ(g_events, (std::vector<std::string>{"-TObjDbCmn", "-TConstOemVar"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"-TUltDbScript", "-TObjDbCmn", "-TConstOemVar"}));
 }

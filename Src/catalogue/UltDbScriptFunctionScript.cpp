@@ -1,0 +1,5 @@
+#include "catalogue/UltDbScript.h"
+
+void TUltDbScript::RunFunctionScript() {
+  // The capability table is filled here.
+}
