@@ -31,11 +31,15 @@ TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
   }
 }
 
-TEST_F(HostTest, TheLogMutexExistsWhileTheLibraryIsStarted) {
-  const std::string shm = "/dev/shm/LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
-  EXPECT_FALSE(Exists(shm));
+TEST_F(HostTest, TheLibraryHoldsTheLogMutexWhileItIsStarted) {
+  // Other processes may hold the named object too; this process's hold shows
+  // in its own mappings.
+  const std::string name = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
+  auto held = [&] { return ReadFile("/proc/self/maps").find(name) != std::string::npos; };
+  EXPECT_FALSE(held());
   TOLVANE_FN(lib, CmdsInit)();
-  EXPECT_TRUE(Exists(shm));
+  EXPECT_TRUE(held());
+  EXPECT_TRUE(Exists("/dev/shm/" + name));
   TOLVANE_FN(lib, CmdsUnInit)();
-  EXPECT_FALSE(Exists(shm));
+  EXPECT_FALSE(held());
 }

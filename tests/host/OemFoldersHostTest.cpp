@@ -19,6 +19,9 @@ class OemFoldersTest : public HostTest {
 
   void Start(const std::string& toolType, const std::string& oemCo) {
     StartWithLog(logFolder.File("host.log"));
+    // The debug switch makes the readiness step copy the catalogue there.
+    const std::u16string copies = U(logFolder.Prefix());
+    TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(copies.c_str());
     const std::u16string t = U(toolType), c = U(oemCo);
     TOLVANE_FN(lib, Cmds_SetToolType)(t.c_str());
     TOLVANE_FN(lib, Cmds_SetOemCo)(c.c_str());

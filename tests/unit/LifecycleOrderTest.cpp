@@ -34,11 +34,11 @@ class LifecycleOrder : public ::testing::Test {
 const std::vector<std::string> kMadeByInit = {"+TConstVar", "+TConstUtility", "+TObjCmnFunc",
                                               "+TGlobalData", "+TDevData"};
 const std::vector<std::string> kMadeByReadiness = {"+TDbPrts", "+TDbSwModules", "+TDbPermissions",
-                                                   "+TConstOemVar", "+TObjDbCmn"};
-const std::vector<std::string> kFreedByUnInit = {"-TObjDbCmn",   "-TConstOemVar",   "-TDbPrts",
-                                                 "-TDbSwModules", "-TDbPermissions", "-TDevData",
-                                                 "-TGlobalData", "-TObjCmnFunc",    "-TConstUtility",
-                                                 "-TConstVar"};
+                                                   "+TConstOemVar", "+TObjDbCmn", "+TUltDbScript"};
+const std::vector<std::string> kFreedByUnInit = {
+    "-TUltDbScript", "-TObjDbCmn",   "-TConstOemVar", "-TDbPrts",      "-TDbSwModules",
+    "-TDbPermissions", "-TDevData",  "-TGlobalData",  "-TObjCmnFunc",  "-TConstUtility",
+    "-TConstVar"};
 
 TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
   CmdsInit();
@@ -62,6 +62,6 @@ TEST_F(LifecycleOrder, ShutDownAfterAnIncompleteStartFreesWhatExists) {
   EXPECT_EQ(g_events, kMadeByReadiness);
   g_events.clear();
   CmdsUnInit();
-  EXPECT_EQ(g_events, (std::vector<std::string>{"-TObjDbCmn", "-TConstOemVar", "-TDbPrts",
-                                                 "-TDbSwModules", "-TDbPermissions"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"-TUltDbScript", "-TObjDbCmn", "-TConstOemVar",
+                                                 "-TDbPrts", "-TDbSwModules", "-TDbPermissions"}));
 }

@@ -1,0 +1,167 @@
+// Prt_Printer: its definition, the insert of one row and the two printer
+// queries of the catalogue object.
+#include <array>
+
+#include "catalogue/SqlForms.h"
+#include "catalogue/UltDbScript.h"
+#include "runtime/CmnException.h"
+#include "runtime/Logs.h"
+
+namespace {
+
+constexpr char16_t kTable[] = u"Prt_Printer";
+constexpr char16_t kKindList[] =
+    u"[0]=Unknown,[1]=Bas Printer,[2]=Derivative Printer,[3]=...,[4]=...,...";
+constexpr char16_t kV64[] = u"VARCHAR(64) NOT NULL";
+constexpr char16_t kInt[] = u"INTEGER NOT NULL";
+
+// A column of the table and the literal of its value in a record.
+struct PrtColumn {
+  SqlColumn column;
+  Text (*value)(const TObjPrt& p);
+};
+
+// In table order: "unique" and "comment" as the table's definition marks them.
+const PrtColumn kColumns[] = {
+    {{u"PrtNo", u"VARCHAR(64) PRIMARY KEY NOT NULL", false, true}, [](const TObjPrt& p) { return SqlText(p.PrtNo); }},
+    {{u"PrtDefName", kV64, true, true},                            [](const TObjPrt& p) { return SqlText(p.PrtDefName); }},
+    {{u"PrtBasName", kV64, false, true},                           [](const TObjPrt& p) { return SqlText(p.PrtBasName); }},
+    {{u"PrtKind", kInt, false, true, kKindList},                   [](const TObjPrt& p) { return SqlInt(p.PrtKind); }},
+    {{u"PrtType", kInt, false, true},                              [](const TObjPrt& p) { return SqlInt(p.PrtType); }},
+    {{u"PrtProtCount", kInt, false, true},                         [](const TObjPrt& p) { return SqlInt(p.PrtProtCount); }},
+    {{u"PrtProt01", kInt, false, true},                            [](const TObjPrt& p) { return SqlInt(p.PrtProt01); }},
+    {{u"PrtProt02", kInt, false, true},                            [](const TObjPrt& p) { return SqlInt(p.PrtProt02); }},
+    {{u"PrtProt03", kInt, false, true},                            [](const TObjPrt& p) { return SqlInt(p.PrtProt03); }},
+    {{u"PrtToolCount", kInt, false, true},                         [](const TObjPrt& p) { return SqlInt(p.PrtToolCount); }},
+    {{u"PrtTool01", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool01); }},
+    {{u"PrtTool02", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool02); }},
+    {{u"PrtTool03", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool03); }},
+    {{u"PrtTool04", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool04); }},
+    {{u"PrtTool05", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool05); }},
+    {{u"PrtTool06", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool06); }},
+    {{u"PrtOemCoNo", kV64, false, true},                           [](const TObjPrt& p) { return SqlText(p.PrtOemCoNo); }},
+    {{u"PrtOemCoName", kV64, false, true},                         [](const TObjPrt& p) { return SqlText(p.PrtOemCoName); }},
+    {{u"PrtTitle", u"VARCHAR(256) NOT NULL"},                      [](const TObjPrt& p) { return SqlText(p.PrtTitle); }},
+    {{u"PrtDesc", u"VARCHAR(4000) NOT NULL"},                      [](const TObjPrt& p) { return SqlText(p.PrtDesc); }},
+    {{u"PrtRemarkId", u"BIGINT NOT NULL", true},                   [](const TObjPrt& p) { return SqlInt(p.PrtRemarkId); }},
+    {{u"PrtRemarkS01", u"VARCHAR(4000) NOT NULL"},                 [](const TObjPrt& p) { return SqlText(p.PrtRemarkS01); }},
+    {{u"SysAddDateY", kInt},                                       [](const TObjPrt& p) { return SqlInt(p.SysAddDateY); }},
+    {{u"SysAddDateM", kInt},                                       [](const TObjPrt& p) { return SqlInt(p.SysAddDateM); }},
+    {{u"SysAddDateD", kInt},                                       [](const TObjPrt& p) { return SqlInt(p.SysAddDateD); }},
+    {{u"SysAddDTime", u"DATETIME NOT NULL"},                       [](const TObjPrt& p) { return SqlDateTime(p.SysAddDTime); }},
+    {{u"Xx_S_0064_01", kV64, true, true},                          [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_01); }},
+    {{u"Xx_S_0064_02", kV64, true, true},                          [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_02); }},
+    {{u"Xx_S_0064_03", kV64, true, true},                          [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_03); }},
+    {{u"Xx_S_0064_04", kV64, false, true},                         [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_04); }},
+    {{u"Xx_S_0064_05", kV64, false, true},                         [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_05); }},
+};
+constexpr size_t kColumnCount = std::size(kColumns);
+
+// A column that a query may select besides PrtNo, in the order of the
+// SELECT, with the record field it fills.
+struct SelectableColumn {
+  bool TObjFlgPrt::*flag;
+  const char16_t* name;
+  Text TObjPrt::*text;      // null for an integer column
+  int32_t TObjPrt::*integer;
+};
+
+const SelectableColumn kSelectable[] = {
+    {&TObjFlgPrt::PrtDefName,   u"PrtDefName",   &TObjPrt::PrtDefName,   nullptr},
+    {&TObjFlgPrt::PrtBasName,   u"PrtBasName",   &TObjPrt::PrtBasName,   nullptr},
+    {&TObjFlgPrt::PrtKind,      u"PrtKind",      nullptr,                &TObjPrt::PrtKind},
+    {&TObjFlgPrt::PrtType,      u"PrtType",      nullptr,                &TObjPrt::PrtType},
+    {&TObjFlgPrt::PrtProtCount, u"PrtProtCount", nullptr,                &TObjPrt::PrtProtCount},
+    {&TObjFlgPrt::PrtProt01,    u"PrtProt01",    nullptr,                &TObjPrt::PrtProt01},
+    {&TObjFlgPrt::PrtProt02,    u"PrtProt02",    nullptr,                &TObjPrt::PrtProt02},
+    {&TObjFlgPrt::PrtToolCount, u"PrtToolCount", nullptr,                &TObjPrt::PrtToolCount},
+    {&TObjFlgPrt::PrtTool01,    u"PrtTool01",    &TObjPrt::PrtTool01,    nullptr},
+    {&TObjFlgPrt::PrtTool02,    u"PrtTool02",    &TObjPrt::PrtTool02,    nullptr},
+    {&TObjFlgPrt::PrtTool03,    u"PrtTool03",    &TObjPrt::PrtTool03,    nullptr},
+    {&TObjFlgPrt::PrtTool04,    u"PrtTool04",    &TObjPrt::PrtTool04,    nullptr},
+    {&TObjFlgPrt::PrtTool05,    u"PrtTool05",    &TObjPrt::PrtTool05,    nullptr},
+    {&TObjFlgPrt::PrtTool06,    u"PrtTool06",    &TObjPrt::PrtTool06,    nullptr},
+    {&TObjFlgPrt::PrtRemarkS01, u"PrtRemarkS01", &TObjPrt::PrtRemarkS01, nullptr},
+};
+
+bool Flagged(const TObjFlgPrt* flags, bool TObjFlgPrt::*flag) {
+  return flags != nullptr && flags->*flag;
+}
+
+}  // namespace
+
+void TUltDbScript::CreatePrtPrinterTable() {
+  if (FDb->TableExists(kTable)) return;
+  std::array<SqlColumn, kColumnCount> columns;
+  for (size_t i = 0; i < kColumnCount; ++i) columns[i] = kColumns[i].column;
+  FDb->ExecSQL(CreateTableSql(kTable, columns));
+  FDb->ExecSQL(u"CREATE INDEX Index__" + Text(kTable) + u"__" + u"PrtRemarkId" + u" on " + kTable +
+               u" (" + u"PrtRemarkId" + u")");
+}
+
+void TUltDbScript::InsertPrtPrinter(const TObjPrt& prt) {
+  Guarded(u"ERRNO:20200730_141301,Msg:", [&] {
+    std::array<Text, kColumnCount> names, values;
+    for (size_t i = 0; i < kColumnCount; ++i) {
+      names[i] = kColumns[i].column.name;
+      values[i] = kColumns[i].value(prt);
+    }
+    FDb->ExecSQL(InsertSql(kTable, names, values, u""));
+  });
+}
+
+bool TUltDbScript::SelectPrtPrinters(const TObjPrt* filter,
+                                     std::vector<std::unique_ptr<TObjPrt>>* list,
+                                     const TObjFlgPrt* where, const TObjFlgPrt* cols) {
+  bool result = false;
+  if (filter == nullptr) return result;
+  try {
+    std::vector<Text> selected = {u"PrtNo"};
+    for (const SelectableColumn& c : kSelectable) {
+      if (Flagged(cols, c.flag)) selected.push_back(c.name);
+    }
+    SqlQuery query(std::move(selected), kTable);
+    if (Flagged(where, &TObjFlgPrt::PrtDefName)) query.WhereText(u"PrtDefName", filter->PrtDefName);
+    const auto rows = RunQuery(*FDb, query);
+    if (rows->Count() < 1) return result;
+    result = true;
+    if (list == nullptr) return result;
+    for (; !rows->Eof(); rows->Next()) {
+      auto prt = std::make_unique<TObjPrt>();
+      if (Flagged(cols, &TObjFlgPrt::PrtNo)) prt->PrtNo = rows->FieldAsString(u"PrtNo");
+      for (const SelectableColumn& c : kSelectable) {
+        if (!Flagged(cols, c.flag)) continue;
+        if (c.text != nullptr) {
+          (*prt).*c.text = rows->FieldAsString(c.name);
+        } else {
+          (*prt).*c.integer = static_cast<int32_t>(rows->FieldAsInteger(c.name));
+        }
+      }
+      list->push_back(std::move(prt));
+    }
+  } catch (...) {
+    // Every failure counts as not found; no caller has a use for its reason.
+  }
+  return result;
+}
+
+bool TUltDbScript::Prt_Printer_FindPrtBasName_ByPrtDefName(const Text& defName, Text& basName) {
+  WriteHostLog(u"TUltDbScript____x, Prt_Printer_FindPrtBasName_ByPrtDefName____x");
+  bool result = false;
+  basName.clear();
+  try {
+    SqlQuery query({u"PrtBasName"}, kTable, false);
+    query.WhereText(u"PrtDefName", defName);
+    query.WhereInt(u"PrtKind", 2);
+    const auto rows = RunQuery(*FDb, query);
+    WriteHostLog(u"TUltDbScript____x, Prt_Printer_FindPrtBasName_ByPrtDefName____x ,after GetTable: ,Count:" +
+                 platform::IntToText(rows->Count()) + u" ,sql:" + query.Sql());
+    if (rows->Count() >= 1) {
+      result = true;
+      basName = rows->FieldAsString(u"PrtBasName");
+    }
+  } catch (...) {
+    // As for the printer rows: a failure is reported as not found.
+  }
+  return result;
+}
