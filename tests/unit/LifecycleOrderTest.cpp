@@ -31,10 +31,14 @@ class LifecycleOrder : public ::testing::Test {
 
 // The classes of the life cycle that the library has so far, in the order of
 // making; the readiness step adds the OEM variant after them.
-const std::vector<std::string> kMadeByInit = {"+TConstVar", "+TConstUtility", "+TObjCmnFunc",
-                                              "+TGlobalData", "+TDevData"};
-const std::vector<std::string> kFreedByUnInit = {"-TConstOemVar", "-TDevData", "-TGlobalData",
-                                                 "-TObjCmnFunc", "-TConstUtility", "-TConstVar"};
+const std::vector<std::string> kMadeByInit = {
+    "+TConstVar",     "+TConstKeyS",      "+TConstKeyDo",   "+TConstKeyOther", "+TConstKeyI",
+    "+TConstKeyName", "+TConstKeyDoName", "+TConstUtility", "+TObjCmnFunc",    "+TGlobalData",
+    "+TUtilityVar",   "+TUtilityData",    "+TDevData"};
+const std::vector<std::string> kFreedByUnInit = {
+    "-TConstOemVar",   "-TDevData",      "-TUtilityData",  "-TUtilityVar",     "-TGlobalData",
+    "-TObjCmnFunc",    "-TConstUtility", "-TConstKeyName", "-TConstKeyDoName", "-TConstKeyI",
+    "-TConstKeyOther", "-TConstKeyDo",   "-TConstKeyS",    "-TConstVar"};
 
 TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
   CmdsInit();
