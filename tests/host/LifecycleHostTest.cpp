@@ -32,10 +32,13 @@ TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
 }
 
 TEST_F(HostTest, TheLogMutexExistsWhileTheLibraryIsStarted) {
-  const std::string shm = "/dev/shm/LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
-  EXPECT_FALSE(Exists(shm));
+  // The mutex is system-wide: other processes may hold it too.
+  const std::string name = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
+  EXPECT_FALSE(MappedByThisProcess(name)) << "loading makes nothing";
   TOLVANE_FN(lib, CmdsInit)();
-  EXPECT_TRUE(Exists(shm));
+  EXPECT_TRUE(Exists("/dev/shm/" + name));
+  EXPECT_TRUE(MappedByThisProcess(name));
   TOLVANE_FN(lib, CmdsUnInit)();
-  EXPECT_FALSE(Exists(shm));
+  EXPECT_FALSE(MappedByThisProcess(name));
+  EXPECT_FALSE(LeftBehind(name));
 }
