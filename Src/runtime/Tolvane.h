@@ -316,6 +316,13 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBufEOF(intptr_t V1, intptr_t V2
 ** POSIX it stands in for the host's window-message loop, so a host calls it
 ** from its own loop or idle handler.  Called on any other thread it does
 ** nothing.  A failure raised by a tick passes to the caller as raised.
+**
+** The timer serves debugging: while the debug switch is on and the debug
+** folder holds "Test01Falg.txt", a tick opens the port, sends the printer the
+** getval command for "version", reads up to 9 bytes (they show in the host
+** log), closes the port and renames the file to
+** "Test01Falg --RenameByExe.txt".  When that name exists already the rename
+** fails and the query does not run again until the library is restarted.
 */
 TOLVANE_API void TOLVANE_STDCALL TolvaneProcessMessages(void);
 
