@@ -4,7 +4,7 @@
 // It records every callback call it receives, in order, with every byte
 // written, and answers reads the way a printer would: the answer to a getval
 // command for a key it knows (such as "version") and the one byte that
-// answers a numeric getkey command.  Tests script other answers (in pieces,
+// answers a numeric getkey command.  Tests script other answers (in chunks,
 // short, silent, failing, or reporting more bytes than asked) and switch
 // faults on (a callback that returns false or throws).  It also records the
 // host's event callback with all 29 arguments as received.

@@ -184,7 +184,7 @@ const std::array<int16_t, 61> kKeyNumbers = {
 };
 
 // ESC is 1B, FS 1C, CR 0D, LF 0A.
-const std::array<const char*, 12> kFramingPieces = {
+const std::array<const char*, 12> kFraming = {
     /*  1 */ "\x1B\x1C" "& V1 ",  // ESC FS "& V1 ": do command, getval command
     /*  2 */ "\r\n",              // CR LF: do command, getval command
     /*  3 */ "\x1B\x1C" "& V ",   // ESC FS "& V ": unused

@@ -64,5 +64,5 @@ TConstKeyDo::TConstKeyDo() {
 TConstKeyI::TConstKeyI() : fields_(kKeyNumbers) {}
 
 TConstKeyOther::TConstKeyOther() {
-  for (int i = 1; i <= kCount; ++i) fields_[i - 1] = kFramingPieces[i - 1];
+  for (int i = 1; i <= kCount; ++i) fields_[i - 1] = kFraming[i - 1];
 }

@@ -1,4 +1,4 @@
-// The six keyword tables: every setting key, action and framing piece that
+// The six keyword tables: every setting key, action and framing text that
 // the command layer sends lives in one of these read-only objects, filled in
 // field order by its constructor and never changed afterwards.  Fields are
 // numbered from 1, as the command layer names them.  Each table is a global
@@ -100,7 +100,7 @@ class TConstKeyI {
   std::array<int16_t, kCount> fields_;
 };
 
-// The 12 framing pieces and verbs of the command protocol.
+// The 12 framing texts and verbs of the command protocol.
 class TConstKeyOther {
  public:
   static constexpr int kCount = 12;

@@ -91,7 +91,7 @@ TEST(KeywordTables, KeyNumbersInTheirOwnOrder) {
   EXPECT_EQ(numbers.Field(TConstKeyI::kBtSmallApp), 115);
 }
 
-TEST(KeywordTables, FramingPiecesAreExactBytes) {
+TEST(KeywordTables, FramingTextsAreExactBytes) {
   const TConstKeyOther other;
   const char* const kRows[] = {
       "\x1B\x1C\x26\x20\x56\x31\x20",

@@ -53,7 +53,7 @@ TEST_F(ReadWithRetry, SilenceMakesMaxRetriesPlusOneReadsEachFollowedByAPause) {
   ExpectGapAtLeast(o.reads.back().at, o.returned, 5);
 }
 
-TEST_F(ReadWithRetry, AnswersInPiecesArriveInOrder) {
+TEST_F(ReadWithRetry, AnswersInChunksArriveInOrder) {
   sim.ScriptReads({{{0x01}}, PrinterSimulator::ReadStep{}, {{0x02, 0x03, 0x04}}});
   const Outcome o = Read(4, 5, 20);
   EXPECT_EQ(o.got, 4);

@@ -11,6 +11,7 @@
 
 #include "HostLog.h"
 #include "TestSupport.h"
+#include "commands/EventMutex.h"
 #include "commands/ThdMg.h"
 #include "commands/UtilityVar.h"
 #include "runtime/Tolvane.h"
@@ -18,8 +19,16 @@
 namespace {
 
 std::mutex g_freedLock;
-std::vector<std::string> g_freed;          // names of freed workers, in order
-std::vector<bool> g_supervisorGoneAtFree;  // whether G_ThdMg was gone when each was freed
+std::vector<std::string> g_freed;  // names of freed workers, in order
+// What each freed worker found still in place: whether the supervisor was
+// gone, the action rows it may read, and the event mutex of its closing events.
+struct AtFree {
+  bool supervisorGone;
+  size_t actionRows;
+  bool eventMutex;
+  bool operator==(const AtFree&) const = default;
+};
+std::vector<AtFree> g_atFree;
 
 // A worker that runs until it is stopped or told to finish.
 class TestWorker : public TThdJobWorker {
@@ -28,7 +37,10 @@ class TestWorker : public TThdJobWorker {
   ~TestWorker() override {
     std::lock_guard<std::mutex> lock(g_freedLock);
     g_freed.push_back(platform::TextToUtf8(ThdName));
-    g_supervisorGoneAtFree.push_back(G_ThdMg == nullptr);
+    const TUtilityVar* var = G_UtilityVar.Get();
+    const bool eventMutex = WaitCedMutex() && ReleaseCedMutex();
+    g_atFree.push_back(
+        {G_ThdMg == nullptr, var && var->DoRowList ? var->DoRowList->size() : 0, eventMutex});
   }
   std::atomic<bool> finish{false};
 
@@ -142,7 +154,9 @@ TEST_F(Supervisor, ShutDownStopsTheRemainingWorkersLastStartedFirstAfterTheSuper
   CmdsUnInit();
   EXPECT_EQ(Freed(), (std::vector<std::string>{"Second", "First"}));
   std::lock_guard<std::mutex> lock(g_freedLock);
-  EXPECT_EQ(g_supervisorGoneAtFree, (std::vector<bool>{true, true}));
+  const AtFree expected{true, 24, true};
+  EXPECT_EQ(g_atFree, (std::vector<AtFree>{expected, expected}))
+      << "workers go after the supervisor and before the lists and the event mutex";
   g_freed.clear();
   CmdsInit();
 }
