@@ -5,11 +5,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A fresh folder under /tmp, removed with everything in it at the end.
@@ -77,3 +79,40 @@ class ScopedEnv {
   std::string old_;
   bool hadOld_ = false;
 };
+
+// Whether a process other than this one maps /dev/shm/<name>: it holds a
+// handle on that named object.  Unreadable maps count as holding it.
+inline bool MappedByAnotherProcess(const std::string& shmName) {
+  const std::string self = std::to_string(getpid());
+  const std::string path = "/dev/shm/" + shmName;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string pid = entry.path().filename();
+    if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream maps(entry.path() / "maps");
+    if (!maps) continue;  // the process has ended
+    std::string line;
+    while (std::getline(maps, line)) {
+      if (line.find(path) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// Whether this process maps /dev/shm/<name>.
+inline bool MappedByThisProcess(const std::string& shmName) {
+  return ReadFile("/proc/self/maps").find("/dev/shm/" + shmName) != std::string::npos;
+}
+
+// Whether the named object /dev/shm/<name> exists although no other process
+// holds it: what a handle of this process would leave behind.  Other
+// processes on the machine (tests running in parallel) may hold the same
+// system-wide object legitimately, and may open or close it at any moment,
+// so only an object that stays unheld for a while counts.
+inline bool LeftBehind(const std::string& shmName) {
+  for (int i = 0; i < 20; ++i) {
+    if (!Exists("/dev/shm/" + shmName) || MappedByAnotherProcess(shmName)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}

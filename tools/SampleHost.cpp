@@ -1,16 +1,26 @@
 // The sample host: loads libtolvane.so as a printer-configuration tool does,
-// hands it the settings given on the command line, runs the life cycle and
-// prints what the library answers.
+// hands it the settings given on the command line, registers its port and
+// event callbacks (which lead to the printer simulator), runs the life cycle
+// and prints what the library answers.
 //
 //   tolvane_sample_host [--tool-type T] [--oem-co C] [--printer NAME]
 //                       [--debug] [--log-file FILE] [--debug-folder DIR/]
-//                       [--library PATH]
+//                       [--dispatch-ms N] [--library PATH]
+//
+// --dispatch-ms runs the host's message loop (TolvaneProcessMessages) for N
+// milliseconds, during which the library's timer ticks; with --debug and a
+// debug folder holding "Test01Falg.txt" a tick sends the version query.
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "HostLibrary.h"
+#include "PermissionTable.h"
+#include "PrinterSimulator.h"
 
 namespace {
 
@@ -21,20 +31,22 @@ struct Options {
   bool debug = false;
   std::string logFile;
   std::string debugFolder;
+  std::string dispatchMs = "0";
   std::string library = TOLVANE_LIBRARY_PATH;
 };
 
 void Usage() {
   std::cerr << "usage: tolvane_sample_host [--tool-type T] [--oem-co C] [--printer NAME]\n"
                "                           [--debug] [--log-file FILE] [--debug-folder DIR/]\n"
-               "                           [--library PATH]\n";
+               "                           [--dispatch-ms N] [--library PATH]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
   const std::map<std::string, std::string*> valued = {
       {"--tool-type", &o.toolType},       {"--oem-co", &o.oemCo},
       {"--printer", &o.printer},          {"--log-file", &o.logFile},
-      {"--debug-folder", &o.debugFolder}, {"--library", &o.library}};
+      {"--debug-folder", &o.debugFolder}, {"--dispatch-ms", &o.dispatchMs},
+      {"--library", &o.library}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--debug") {
@@ -45,7 +57,7 @@ bool Parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  return true;
+  return o.dispatchMs.find_first_not_of("0123456789") == std::string::npos && !o.dispatchMs.empty();
 }
 
 const char* YesNo(TolvaneBool value) { return value ? "true" : "false"; }
@@ -71,6 +83,63 @@ void ShowFolders(const HostLibrary& lib) {
   }
 }
 
+// The commands of the printer protocol that the library builds and the
+// simulated printer answers, as hexadecimal text.
+void ShowCommands() {
+  using Sim = PrinterSimulator;
+  const std::pair<const char*, std::vector<uint8_t>> commands[] = {
+      {"do \"font_download\"", Sim::DoCommand("font_download")},
+      {"do \"reset_printer\"", Sim::DoCommand("reset_printer")},
+      {"getval \"manu_id\"", Sim::GetValCommand("manu_id")},
+      {"getval \"pack_length\"", Sim::GetValCommand("pack_length")},
+      {"getval \"version\"", Sim::GetValCommand("version")},
+      {"getkey 106 (bt_need_pwd), area 0", Sim::GetKeyCommand(106, 0)},
+      {"getkey 115 (bt_small_app), area 0", Sim::GetKeyCommand(115, 0)},
+  };
+  std::cout << "Printer commands (hexadecimal):\n";
+  for (const auto& [name, bytes] : commands) {
+    std::cout << "  " << name << " (" << bytes.size() << " bytes): " << Sim::Hex(bytes) << "\n";
+  }
+}
+
+// What the port calls answer now and what reached the printer.
+void ShowPort(const HostLibrary& lib, const PrinterSimulator& printer) {
+  int32_t state = 7;
+  const TolvaneBool opened = TOLVANE_FN(lib, Cmds_OpenPort)(&state);
+  std::cout << "Port: Cmds_OpenPort " << YesNo(opened) << " (state " << state
+            << "), Cmds_IsPortOpen " << YesNo(TOLVANE_FN(lib, Cmds_IsPortOpen)()) << "\n";
+  const auto records = printer.Records();
+  std::cout << "  the printer received " << records.size() << " call(s)";
+  if (records.empty()) std::cout << ": port calls wait until the library is ready";
+  std::cout << "\n";
+  for (const auto& r : records) {
+    std::cout << "    " << PrinterSimulator::CallName(r.call) << " -> " << YesNo(r.result);
+    if (!r.bytes.empty()) std::cout << " [" << PrinterSimulator::Hex(r.bytes) << "]";
+    std::cout << "\n";
+  }
+}
+
+// The catalogue's debug copies, which the readiness step writes into the
+// debug folder while debugging is on.
+void ShowDebugCopies(const std::string& debugFolder) {
+  std::cout << "Catalogue copies in the debug folder \"" << debugFolder << "\":\n";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(debugFolder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("PrtMm", 0) == 0) std::cout << "  " << entry.path().string() << "\n";
+  }
+}
+
+// The host's message loop for a while: the library's timer ticks in it.
+void Dispatch(const HostLibrary& lib, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    TOLVANE_FN(lib, TolvaneProcessMessages)();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::cout << "Dispatched messages for " << milliseconds << " ms\n";
+}
+
 int Run(const Options& o) {
   HostLibrary lib(o.library);
   const std::u16string toolType = FromUtf8(o.toolType), oemCo = FromUtf8(o.oemCo),
@@ -81,6 +150,9 @@ int Run(const Options& o) {
   std::cout << "Ready after load: " << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)()) << "\n";
   TOLVANE_FN(lib, CmdsInit)();
   std::cout << "CmdsInit done\n";
+  PrinterSimulator simulator;
+  simulator.Register(RegistrationsOf(lib));
+  std::cout << "Port and event callbacks registered (printer simulator)\n";
 
   TOLVANE_FN(lib, Cmds_SetToolType)(toolType.c_str());
   TOLVANE_FN(lib, Cmds_SetOemCo)(oemCo.c_str());
@@ -93,13 +165,18 @@ int Run(const Options& o) {
             << "\", printer \"" << o.printer << "\", debug " << (o.debug ? "on" : "off") << "\n";
 
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
-  std::cout << "Ready after Cmds_TrySetAppToReady: "
-            << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)()) << "\n";
+  std::cout << "Ready after Cmds_TrySetAppToReady: " << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)())
+            << "\n";
+  if (o.debug && !o.debugFolder.empty()) ShowDebugCopies(o.debugFolder);
+  ShowPermissionTable(lib, o.printer, std::cout);
   ShowFolders(lib);
+  ShowCommands();
+  if (o.dispatchMs != "0") Dispatch(lib, std::stoi(o.dispatchMs));
+  ShowPort(lib, simulator);
 
   TOLVANE_FN(lib, CmdsUnInit)();
-  std::cout << "CmdsUnInit done; ready flag stays "
-            << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)()) << "\n";
+  std::cout << "CmdsUnInit done; ready flag stays " << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)())
+            << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,11 @@
 
 namespace platform {
 
+// Every handle holds a shared lock (flock) on the object; the kernel drops it
+// when the handle closes, also when its process dies, so a handle that can
+// take the lock exclusively is the last one.  The handle count is kept
+// beside it because other builds of the library on the machine share this
+// layout.
 struct NamedMutex::Shared {
   std::atomic<uint32_t> ready;  // set once the creator has initialised both mutexes
   pthread_mutex_t meta;         // guards handles
@@ -50,9 +56,16 @@ void InitRobust(pthread_mutex_t* m, bool recursive) {
 NamedMutex::NamedMutex(std::string name, int fd, Shared* shared)
     : name_(std::move(name)), fd_(fd), shared_(shared) {}
 
-// Maps an object that another handle created and counts this handle on it.
+// Maps an object that another handle created and marks this handle on it.
 // Returns nullptr when the object is being removed or never became ready.
 std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, int fd) {
+  struct stat linked {};
+  // Waits while a last handle decides to remove the object; removed, it has
+  // no links left.
+  if (flock(fd, LOCK_SH) != 0 || fstat(fd, &linked) != 0 || linked.st_nlink == 0) {
+    close(fd);
+    return nullptr;
+  }
   for (int i = 0; i < 1000; ++i) {  // the creator sizes and initialises it right after creating
     struct stat st {};
     if (fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Shared))) break;
@@ -69,8 +82,8 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, int fd) 
   }
   bool attached = false;
   if (shared->ready.load() == kReadyMark && LockRobust(&shared->meta)) {
-    attached = shared->handles > 0;  // zero: the last handle is removing it
-    if (attached) ++shared->handles;
+    ++shared->handles;
+    attached = true;
     pthread_mutex_unlock(&shared->meta);
   }
   if (!attached) {
@@ -93,7 +106,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      if (ftruncate(fd, sizeof(Shared)) != 0) {
+      if (flock(fd, LOCK_SH) != 0 || ftruncate(fd, sizeof(Shared)) != 0) {
         close(fd);
         shm_unlink(shm.c_str());
         return nullptr;
@@ -123,10 +136,16 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
 
 NamedMutex::~NamedMutex() {
   if (LockRobust(&shared_->meta)) {
-    if (--shared_->handles == 0) shm_unlink(name_.c_str());
+    --shared_->handles;
     pthread_mutex_unlock(&shared_->meta);
   }
   munmap(shared_, sizeof(Shared));
+  // Only the last handle gets the lock exclusively; while it holds it no
+  // other handle can attach, and a linked object is the one under the name.
+  struct stat linked {};
+  if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && fstat(fd_, &linked) == 0 && linked.st_nlink > 0) {
+    shm_unlink(name_.c_str());
+  }
   close(fd_);
 }
 

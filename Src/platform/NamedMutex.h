@@ -3,9 +3,9 @@
 // POSIX stand-in for a named Windows mutex: a robust, process-shared,
 // recursive mutex in a shared-memory object named after the mutex (mode
 // 0600).  An owner that dies leaves it abandoned and the next waiter takes
-// it.  The object counts the handles open on it and is removed when the last
-// one closes, so, as on Windows, the named object exists while some process
-// holds a handle.
+// it.  The object is removed when the last handle on it closes, also when
+// the other handles went with processes that died, so, as on Windows, the
+// named object exists while some process holds a handle.
 #pragma once
 
 #include <memory>

@@ -181,6 +181,151 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBasePath(TolvaneBool* Ok, TolvaneChar
 TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDataPath(TolvaneBool* Ok, TolvaneChar* Buf);
 TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDefined01Path(TolvaneBool* Ok, TolvaneChar* Buf);
 
+/* ---------------------------------------------------------- host callbacks */
+
+/*
+** The host's port and event callbacks.  The library owns no port: it reaches
+** the printer only through these, registered with the Cmds_Reg* functions
+** below.  Of every callback's Boolean result only the low byte counts
+** (zero false, anything else true).
+**
+** TIoIsPortOpen   whether the host's port is open.
+** TIoOpenPort     opens it; State is 0 on entry and the host writes its
+**                 result code: 0 "00_Unknown", 1 "01_Succ", 2 "02_Fail",
+**                 3 "03_OriginalIsOk".
+** TIoClosePort    closes it; State as for TIoOpenPort.
+** TIoWriteData    sends the Len bytes at Data; true when they went out.
+** TIoReadData     places at most ExpectLen bytes at Buf and writes the number
+**                 placed into *ActualLen; true when the read call worked,
+**                 also when fewer bytes, or none, arrived.
+** TIoReadBuf, TIoReadDataEOF, TIoReadBufEOF
+**                 further read variants whose six, four and eight values are
+**                 the host's own; the library only forwards them
+**                 (pointer-sized, so a host may pass addresses).
+*/
+typedef TolvaneBool(TOLVANE_STDCALL* TIoIsPortOpen)(void);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoOpenPort)(int32_t* State);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoClosePort)(int32_t* State);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoWriteData)(const uint8_t* Data, int32_t Len);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoReadData)(uint8_t* Buf, int32_t ExpectLen,
+                                                  int32_t* ActualLen);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoReadBuf)(intptr_t V1, intptr_t V2, intptr_t V3, intptr_t V4,
+                                                 intptr_t V5, intptr_t V6);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoReadDataEOF)(intptr_t V1, intptr_t V2, intptr_t V3,
+                                                     intptr_t V4);
+typedef TolvaneBool(TOLVANE_STDCALL* TIoReadBufEOF)(intptr_t V1, intptr_t V2, intptr_t V3,
+                                                    intptr_t V4, intptr_t V5, intptr_t V6,
+                                                    intptr_t V7, intptr_t V8);
+
+/*
+** The event callback: an event kind (1 a signal without text, 2 progress,
+** 3 a property text for a control of the host's window, 4 a state text), two
+** codes A and B (every event of the library has A = 2 and B = 1) and seven
+** texts numbered 0 to 6.  Each text comes as its ANSI bytes (UTF-8 on POSIX)
+** without a terminating zero, with a pointer to its byte count and the count
+** itself; an empty text comes as a nil pointer and a count of 0 (its count
+** pointer still points at a 0).  The buffers and integers live only for the
+** duration of the call, and what the host writes through the pointers is
+** ignored, as is the result.  Arguments in order:
+**
+**    1- 3  text 0: bytes, pointer to its count, count
+**    4     a one-byte field (0)        5  pointer to 1       6  1
+**    7     code A                      8  pointer to code B
+**    9     pointer to the event kind  10  pointer to 0      11  pointer to 0
+**   12-14  text 1    15-17 text 2    18-20 text 3    21-23 text 4
+**   24-26  text 5    27-29 text 6    (each: bytes, pointer to count, count)
+**
+** Events are sent one at a time across all threads and processes that use
+** the library (the event mutex "CED_Mutex_EAB51DB13819401C8A286A5ACFB36558").
+*/
+typedef TolvaneBool(TOLVANE_STDCALL* TCommunicationED)(
+    uint8_t* Text0, int32_t* Text0LenPtr, int32_t Text0Len, uint8_t* Field, int32_t* OnePtr,
+    int32_t One, int32_t CodeA, int32_t* CodeBPtr, int32_t* KindPtr, int32_t* ZeroPtr1,
+    int32_t* ZeroPtr2, uint8_t* Text1, int32_t* Text1LenPtr, int32_t Text1Len, uint8_t* Text2,
+    int32_t* Text2LenPtr, int32_t Text2Len, uint8_t* Text3, int32_t* Text3LenPtr, int32_t Text3Len,
+    uint8_t* Text4, int32_t* Text4LenPtr, int32_t Text4Len, uint8_t* Text5, int32_t* Text5LenPtr,
+    int32_t Text5Len, uint8_t* Text6, int32_t* Text6LenPtr, int32_t Text6Len);
+
+/* ------------------------------------------------------------ registrations */
+
+/*
+** Each stores its callback in a process-wide slot; a later registration
+** replaces the earlier one, and nil empties the slot.  They work at any time
+** after load (no CmdsInit, no readiness needed) and nothing ever clears the
+** slots, CmdsUnInit neither.  Cmds_RegCommunicationED answers true.
+** Guarded with fixed texts: Cmds_RegIoWriteData "ERRNO:20200711_111801",
+** Cmds_RegIoReadData "ERRNO:20200712_131401", Cmds_RegIoReadBuf
+** "ERRNO:20200712_131701", Cmds_RegIoReadDataEOF "ERRNO:20200712_153301",
+** Cmds_RegIoReadBufEOF "ERRNO:20200712_153101"; Cmds_RegCommunicationED
+** "ERRNO:20200717_092801" with the caught message.
+*/
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoIsPortOpen(TIoIsPortOpen Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoOpenPort(TIoOpenPort Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoClosePort(TIoClosePort Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoWriteData(TIoWriteData Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadData(TIoReadData Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadBuf(TIoReadBuf Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadDataEOF(TIoReadDataEOF Callback);
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadBufEOF(TIoReadBufEOF Callback);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_RegCommunicationED(TCommunicationED Callback);
+
+/* ---------------------------------------------------------------- port calls */
+
+/*
+** The port calls: each forwards its arguments unchanged to the registered
+** callback of its kind and returns the callback's answer.  Every port access
+** of the library goes through them; the host may call them too.
+**
+** They wait for readiness: before it they return false at once, call nothing
+** and log nothing (Cmds_OpenPort and Cmds_ClosePort still set *State to 0,
+** which they do first in any case).  With an empty slot they return false.
+** A failure inside the host's callback is caught: the call returns false.
+** Any other failure (a host-log line that cannot be written) is raised as
+** TObjCmnException with the call's identifier and the caught message:
+**   Cmds_IsPortOpen "ERRNO:20200713_085001"    Cmds_OpenPort "ERRNO:20200711_161901"
+**   Cmds_ClosePort "ERRNO:20200711_170001"     Cmds_WriteData "ERRNO:20200711_113501"
+**   Cmds_ReadData, Cmds_ReadBuf "ERRNO:20200712_131601"
+**   Cmds_ReadDataEOF "ERRNO:20200712_153302"   Cmds_ReadBufEOF "ERRNO:20200712_153101"
+**
+** While debugging, Cmds_WriteData and Cmds_ReadData write host-log lines
+** before and after the call, with the bytes as hexadecimal text when there
+** are fewer than 100.  Cmds_ReadData hands *ActualLen to the host as the
+** caller left it.  No lock keeps concurrent port calls apart: serialising
+** port access is the host's concern.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_IsPortOpen(void);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_OpenPort(int32_t* State);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ClosePort(int32_t* State);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int32_t Len);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t ExpectLen,
+                                                      int32_t* ActualLen);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBuf(intptr_t V1, intptr_t V2, intptr_t V3,
+                                                     intptr_t V4, intptr_t V5, intptr_t V6);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadDataEOF(intptr_t V1, intptr_t V2, intptr_t V3,
+                                                         intptr_t V4);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBufEOF(intptr_t V1, intptr_t V2, intptr_t V3,
+                                                        intptr_t V4, intptr_t V5, intptr_t V6,
+                                                        intptr_t V7, intptr_t V8);
+
+/* ---------------------------------------------------------- message dispatch */
+
+/*
+** Runs the library's timer ticks that are due for the calling thread and
+** returns.  The library's timer belongs to the thread that called CmdsInit
+** and ticks (every 1000 ms) only while that thread calls this function: on
+** POSIX it stands in for the host's window-message loop, so a host calls it
+** from its own loop or idle handler.  Called on any other thread it does
+** nothing.  A failure raised by a tick passes to the caller as raised.
+**
+** The timer serves debugging: while the debug switch is on and the debug
+** folder holds "Test01Falg.txt", a tick opens the port, sends the printer the
+** getval command for "version", reads up to 9 bytes (they show in the host
+** log), closes the port and renames the file to
+** "Test01Falg --RenameByExe.txt".  When that name exists already the rename
+** fails and the query does not run again until the library is restarted.
+*/
+TOLVANE_API void TOLVANE_STDCALL TolvaneProcessMessages(void);
+
 /* --------------------------------------------------------------- permissions */
 
 /*

@@ -72,10 +72,10 @@ TEST_F(CatalogueHostTest, WithDebugOnTwoCopiesHoldTheWholeCatalogue) {
     EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Index__Prt_Printer__PrtRemarkId'"),
               "1");
   }
-  // The catalogue object exists after the first call, so the second one only
-  // reports it again.
+  // The library is ready after the first call, so the second one makes and
+  // logs nothing.
   EXPECT_EQ(CatalogueLines(), (std::vector<std::string>{kCreate, kInit1, kCopyLine + copies + names[1],
-                                                        kCopyLine + copies + names[0], kReadyLine, kReadyLine,
+                                                        kCopyLine + copies + names[0], kReadyLine,
                                                         kDestroy}));
 }
 

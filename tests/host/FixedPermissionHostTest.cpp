@@ -1,7 +1,7 @@
 // The five permission numbers that built-in rules answer, and the two values
 // derived from the base name.  They work without the catalogue, before
 // CmdsInit too.
-#include "HostFixture.h"
+#include "PermissionAsk.h"
 
 namespace {
 
@@ -13,34 +13,10 @@ const char* const kTip0301 =
     "Tip:[0]表示[未知或自定义处理],[1]表示[UTILITIES__R_SELFPRINT],[2]表示[SELFTEST],[3]表示[1b 1b 00]";
 const char* const kTip9901 = "Tip:[0]表示[未知或自定义处理],[1]表示[支持打印机固件版本更新检测]";
 
-struct Answer {
-  int32_t value;
-  int found;
-  std::string tip;
-  bool operator==(const Answer&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Answer& a) {
-  return out << "{" << a.value << ", " << a.found << ", \"" << a.tip << "\"}";
-}
-
 }  // namespace
 
-class FixedPermissionTest : public HostTest {
- protected:
-  void SetBaseName(const std::string& name) {
-    const std::u16string text = U(name);
-    TOLVANE_FN(lib, Cmds_SetPrinterBasName)(text.c_str());
-  }
-  Answer Ask(const std::string& number) {
-    const std::u16string no = U(number);
-    TolvaneBool found = 7;
-    TolvaneChar tip[82];
-    std::fill(std::begin(tip), std::end(tip), u'#');
-    const int32_t value = TOLVANE_FN(lib, Cmds_GetPermissionByNo)(no.c_str(), &found, tip);
-    return {value, found, S(tip)};
-  }
-};
+using FixedPermissionTest = PermissionHostTest;
+using Answer = PermissionAnswer;
 
 TEST_F(FixedPermissionTest, RulesByBaseName) {
   const struct {

@@ -31,15 +31,14 @@ TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
   }
 }
 
-TEST_F(HostTest, TheLibraryHoldsTheLogMutexWhileItIsStarted) {
-  // Other processes may hold the named object too; this process's hold shows
-  // in its own mappings.
+TEST_F(HostTest, TheLogMutexExistsWhileTheLibraryIsStarted) {
+  // The mutex is system-wide: other processes may hold it too.
   const std::string name = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
-  auto held = [&] { return ReadFile("/proc/self/maps").find(name) != std::string::npos; };
-  EXPECT_FALSE(held());
+  EXPECT_FALSE(MappedByThisProcess(name)) << "loading makes nothing";
   TOLVANE_FN(lib, CmdsInit)();
-  EXPECT_TRUE(held());
   EXPECT_TRUE(Exists("/dev/shm/" + name));
+  EXPECT_TRUE(MappedByThisProcess(name));
   TOLVANE_FN(lib, CmdsUnInit)();
-  EXPECT_FALSE(held());
+  EXPECT_FALSE(MappedByThisProcess(name));
+  EXPECT_FALSE(LeftBehind(name));
 }

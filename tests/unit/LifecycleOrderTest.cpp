@@ -29,16 +29,18 @@ class LifecycleOrder : public ::testing::Test {
 
 }  // namespace
 
-// The classes of the life cycle that the library has so far, in the order of
-// making; the readiness step adds the OEM variant after them.
-const std::vector<std::string> kMadeByInit = {"+TConstVar", "+TConstUtility", "+TObjCmnFunc",
-                                              "+TGlobalData", "+TDevData"};
+// The nineteen singletons in the orders of the life cycle.
+const std::vector<std::string> kMadeByInit = {
+    "+TConstVar",     "+TConstKeyS",      "+TConstKeyDo",   "+TConstKeyOther", "+TConstKeyI",
+    "+TConstKeyName", "+TConstKeyDoName", "+TConstUtility", "+TObjCmnFunc",    "+TGlobalData",
+    "+TUtilityVar",   "+TUtilityData",    "+TDevData"};
 const std::vector<std::string> kMadeByReadiness = {"+TDbPrts", "+TDbSwModules", "+TDbPermissions",
                                                    "+TConstOemVar", "+TObjDbCmn", "+TUltDbScript"};
 const std::vector<std::string> kFreedByUnInit = {
-    "-TUltDbScript", "-TObjDbCmn",   "-TConstOemVar", "-TDbPrts",      "-TDbSwModules",
-    "-TDbPermissions", "-TDevData",  "-TGlobalData",  "-TObjCmnFunc",  "-TConstUtility",
-    "-TConstVar"};
+    "-TUltDbScript",   "-TObjDbCmn",     "-TConstOemVar",  "-TDbPrts",         "-TDbSwModules",
+    "-TDbPermissions", "-TDevData",      "-TUtilityData",  "-TUtilityVar",     "-TGlobalData",
+    "-TObjCmnFunc",    "-TConstUtility", "-TConstKeyName", "-TConstKeyDoName", "-TConstKeyI",
+    "-TConstKeyOther", "-TConstKeyDo",   "-TConstKeyS",    "-TConstVar"};
 
 TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
   CmdsInit();
@@ -48,7 +50,7 @@ TEST_F(LifecycleOrder, EachSingletonIsMadeOnceAndFreedOnceInItsOrder) {
   Cmds_TrySetAppToReady();
   Cmds_TrySetAppToReady();
   EXPECT_EQ(g_events, kMadeByReadiness);
-  EXPECT_FALSE(Cmds_GetAppIsReady()) << "readiness waits for the objects still missing";
+  EXPECT_TRUE(Cmds_GetAppIsReady());
   g_events.clear();
   CmdsUnInit();
   CmdsUnInit();

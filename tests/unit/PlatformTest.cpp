@@ -79,7 +79,43 @@ TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(handle->Wait());
   EXPECT_TRUE(handle->Release());
-  // The dead child's handle is never closed, so the object outlives ours.
+  // The dead child's handle went with it: ours is the last, and removes it.
   handle.reset();
-  shm_unlink(("/" + platform::TextToUtf8(name)).c_str());
+  EXPECT_FALSE(Exists("/dev/shm/" + platform::TextToUtf8(name)));
+}
+
+TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
+  const Text name = u"TolvaneTest_DeadHolder_" + platform::IntToText(getpid());
+  const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);
+  auto handle = NamedMutex::Create(name);
+  ASSERT_NE(handle, nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto own = NamedMutex::Open(name);
+    const bool opened = own != nullptr;
+    own.release();  // never closed: the process ends holding it
+    _exit(opened ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Exists(shm));
+  auto reopened = NamedMutex::Open(name);
+  ASSERT_NE(reopened, nullptr) << "the same object, still under its name";
+  reopened.reset();
+  handle.reset();
+  EXPECT_FALSE(Exists(shm));
+  EXPECT_EQ(NamedMutex::Open(name), nullptr);
+}
+
+TEST(NamedMutex, OpenAfterTheLastCloseFindsNothingAndCreateMakesItAnew) {
+  const Text name = u"TolvaneTest_Reopen_" + platform::IntToText(getpid());
+  for (int round = 0; round < 3; ++round) {
+    auto made = NamedMutex::Create(name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->Wait());
+    EXPECT_TRUE(made->Release());
+    made.reset();
+    EXPECT_EQ(NamedMutex::Open(name), nullptr) << round;
+  }
 }

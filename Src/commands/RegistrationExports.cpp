@@ -1,0 +1,43 @@
+// The nine registration exports.  Storing a pointer cannot fail; the guards
+// are there so that any failure would reach the host with its identifier.
+#include "commands/CallbackSlots.h"
+#include "runtime/CmnException.h"
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoIsPortOpen(TIoIsPortOpen Callback) {
+  G_IoIsPortOpen.store(Callback);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoOpenPort(TIoOpenPort Callback) {
+  G_IoOpenPort.store(Callback);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoClosePort(TIoClosePort Callback) {
+  G_IoClosePort.store(Callback);
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoWriteData(TIoWriteData Callback) {
+  GuardedFixed(u"ERRNO:20200711_111801", [&] { G_IoWriteData.store(Callback); });
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadData(TIoReadData Callback) {
+  GuardedFixed(u"ERRNO:20200712_131401", [&] { G_IoReadData.store(Callback); });
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadBuf(TIoReadBuf Callback) {
+  GuardedFixed(u"ERRNO:20200712_131701", [&] { G_IoReadBuf.store(Callback); });
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadDataEOF(TIoReadDataEOF Callback) {
+  GuardedFixed(u"ERRNO:20200712_153301", [&] { G_IoReadDataEOF.store(Callback); });
+}
+
+TOLVANE_API void TOLVANE_STDCALL Cmds_RegIoReadBufEOF(TIoReadBufEOF Callback) {
+  GuardedFixed(u"ERRNO:20200712_153101", [&] { G_IoReadBufEOF.store(Callback); });
+}
+
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_RegCommunicationED(TCommunicationED Callback) {
+  return Guarded(u"ERRNO:20200717_092801,Msg:", [&]() -> TolvaneBool {
+    G_CommunicationED.store(Callback);
+    return 1;
+  });
+}

@@ -1,0 +1,97 @@
+// TUtilityData: the library's service object.  One instance, made by
+// CmdsInit right after TUtilityVar and freed by CmdsUnInit right before it.
+//
+// Its constructor sets up what the command layer needs at run time: the
+// event mutex, the worker list and its lock, the two keyword row lists
+// (all held in TUtilityVar), the 1000 ms timer FTmA with its debug version
+// query, and the supervising thread TThdMg.  Its destructor takes them down
+// in the reverse order, stopping the timer and every thread before the lists
+// they use are freed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Text.h"
+#include "platform/Timer.h"
+#include "runtime/Singleton.h"
+
+class TUtilityData {
+ public:
+  // Needs TUtilityVar and the keyword tables.  Writes no log line.  A failure
+  // takes down again what was set up so far and passes on.
+  TUtilityData();
+  virtual ~TUtilityData();
+  TUtilityData(const TUtilityData&) = delete;
+  TUtilityData& operator=(const TUtilityData&) = delete;
+
+  // ---- port reads; each goes through DoCmds_ReadData, so through the ready
+  // gate and the log lines of Cmds_ReadData.
+
+  // One read of up to want bytes into buf; got goes to the host as the
+  // caller left it and holds the count the host reported.  The read's answer.
+  bool ReadData(uint8_t* buf, int32_t want, int32_t& got);
+  // Drops what waits in the port: one read of up to 512 bytes.  count := the
+  // bytes dropped when the read answered true, else unchanged.  Always false.
+  bool ClearReadBuffer(int32_t& count);
+  // Reads until want bytes arrived, making at most maxRetries + 1 reads (at
+  // least one) and pausing sleepMs after every read that leaves bytes
+  // missing.  Only the reported counts matter, not the reads' answers.  buf
+  // receives the bytes in arrival order, at most want of them, written once
+  // at the end; got := the total count reported (which may exceed want).  A
+  // failing read raises TObjCmnException "ERRNO:20200729_160501,Msg:" + its
+  // message; got is then 0 and buf untouched.
+  void ReadWithRetry(uint8_t* buf, int32_t want, int32_t& got, int32_t maxRetries, int32_t sleepMs);
+
+  // ---- command builders; they keep no state and only read the keyword
+  // tables and the action row list, so any thread may use them.
+
+  // ESC FS "& V1 " "do " + the quoted action of actionName + CR LF, one
+  // character per byte.  An unknown action name leaves nothing between
+  // "do " and CR LF.
+  Text BuildDoCommand(const Text& actionName) const;
+  // ESC FS "& V1 " "getval " + quotedKey unchanged + CR LF, as 8-bit text;
+  // waitMs := the wait before reading the answer (GetValReplyWaitMs).
+  AnsiText BuildGetValCommand(const AnsiText& quotedKey, int32_t& waitMs) const;
+  // The same command as UTF-16 text, one character per byte.
+  Text BuildGetValCommandText(const AnsiText& quotedKey, int32_t& waitMs) const;
+  // The 19-byte numeric getkey command as hexadecimal text: ESC FS "& V1 "
+  // "getkey" CR LF, the low 8 bits of area, keyNo low byte first, 01.
+  Text BuildGetKeyCommandHex(int16_t keyNo, int32_t area) const;
+  // 100: milliseconds between a getval command and the read of its answer.
+  int32_t GetValReplyWaitMs() const { return 100; }
+  // 1024: the font-download package size used unless the printer reports one.
+  int32_t GetDefaultPackageSize() const { return 1024; }
+
+  // ---- the timer.
+
+  // The tick of FTmA: while debugging, with "Test01Falg.txt" in the debug
+  // folder (the folder text is a prefix), runs the version query once and
+  // renames the marker to "Test01Falg --RenameByExe.txt".  A rename that fails
+  // leaves the query off for the life of this object.  The timer is enabled
+  // again whatever happens; a failure of the query passes on.
+  void FTmA_Timer();
+  // Opens the port, writes the getval command for "version", reads once up
+  // to 9 bytes without a pause and closes the port.  The answer shows only
+  // in the read's log lines.  Catches nothing.
+  void RunDebugVersionQuery();
+
+  // ---- downloads.
+
+  // Stops, waits for and frees every listed worker, the last started first,
+  // under the worker-list lock.
+  void StopAllFontDownloads();
+
+  Text LastFirmwareQueryAddress;
+  int32_t WebReadTimeoutMs = 5000;
+  bool TimerBusy = false;  // set while the timed query runs; used by FTmA_Timer only
+
+ private:
+  void LoadKeyNameIS();
+  // The destructor's steps; each skips what was never set up.
+  void TakeDown();
+
+  std::unique_ptr<platform::Timer> FTmA;
+};
+
+extern GlobalSingleton<TUtilityData> G_UtilityData;

@@ -1,0 +1,62 @@
+// A thread in the manner of the platform's thread class.
+//
+// Created suspended, started once, asked to terminate (the body polls
+// Terminated()), waited for, and never freeing itself: its owner frees it
+// after waiting for it.  Its waitable handle is signalled when the body ends.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "platform/Waits.h"
+
+namespace platform {
+
+class Thread {
+ public:
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // Owners wait for the body (WaitFor) before freeing the thread: the members
+  // of a derived class are gone by the time this runs.  A body that still
+  // runs is asked to terminate and waited for here all the same, so that no
+  // system thread outlives its object.
+  virtual ~Thread();
+
+  // Runs Execute on a new system thread; later calls do nothing.  Raises
+  // std::system_error when the system makes no thread.
+  void Start();
+
+  // Sets the terminated flag; the body decides when to look at it.
+  void Terminate();
+  bool Terminated() const { return terminated_.load(); }
+
+  // Blocks until the body has ended (returns at once for a thread that was
+  // never started).  Must not be called from the thread's own body.
+  void WaitFor();
+
+  // True once the body has ended.
+  bool Finished() const { return handle_->IsSignalled(); }
+
+  // Signalled when the body ends.  Copies stay valid after the thread is freed.
+  const WaitHandle& Handle() const { return handle_; }
+
+ protected:
+  Thread();
+
+  // The body.  A failure that leaves it ends the thread and is dropped, as
+  // the platform's thread class keeps it from ending the process.
+  virtual void Execute() = 0;
+
+ private:
+  void Run();
+
+  std::atomic<bool> terminated_{false};
+  WaitHandle handle_;
+  std::mutex control_;  // guards started_ and thread_
+  bool started_ = false;
+  std::thread thread_;
+};
+
+}  // namespace platform

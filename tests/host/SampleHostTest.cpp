@@ -1,0 +1,81 @@
+// The sample host runs the life cycle against the printer simulator and shows
+// the printer commands.
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "HostFixture.h"
+
+namespace {
+
+// The sample host's output and exit status.
+std::pair<std::string, int> RunSampleHost(const std::string& arguments) {
+  const std::string command = std::string(TOLVANE_SAMPLE_HOST_PATH) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char chunk[4096];
+  size_t n;
+  while (pipe != nullptr && (n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+  const int status = pipe == nullptr ? -1 : pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+TEST_F(HostTest, TheSampleHostRegistersItsCallbacksAndShowsTheCommands) {
+  TempFolder folder;
+  ScopedEnv appData("LOCALAPPDATA", folder.Path());
+  const auto [output, status] = RunSampleHost("");
+  EXPECT_EQ(status, 0) << output;
+  for (const char* line : {
+           "Port and event callbacks registered (printer simulator)\n",
+           "  do \"font_download\" (27 bytes): 1B 1C 26 20 56 31 20 64 6F 20 22 66 6F 6E 74 5F 64 "
+           "6F "
+           "77 6E 6C 6F 61 64 22 0D 0A\n",
+           "  getkey 106 (bt_need_pwd), area 0 (19 bytes): 1B 1C 26 20 56 31 20 67 65 74 6B 65 79 "
+           "0D "
+           "0A 00 6A 00 01\n",
+           "Ready after Cmds_TrySetAppToReady: true\n",
+           "Port: Cmds_OpenPort true (state 1), Cmds_IsPortOpen true\n",
+           "  the printer received 2 call(s)\n",
+       }) {
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\nin:\n" << output;
+  }
+}
+
+TEST_F(HostTest, TheSampleHostShowsTheModelsPermissionsAndTheCatalogueCopies) {
+  TempFolder folder;
+  ScopedEnv appData("LOCALAPPDATA", folder.Path());
+  const auto [output, status] = RunSampleHost("--printer S86Q --debug --log-file " +
+                                              folder.File("host.log") + " --debug-folder " +
+                                              folder.Prefix());
+  EXPECT_EQ(status, 0) << output;
+  for (const std::string& line : {
+           std::string("Permissions of \"S86Q\":\n"),
+           std::string("    0304000001  value  1  Found 1\n"),
+           std::string("    0121000003  value  0  Found 0\n"),
+           std::string("    0301000001  value  0  Found 1  Tip:[0]表示[未知或自定义处理],[1]表示"
+                       "[UTILITIES__R_SELFPRINT],[2]表示[SELFTEST],[3]表示[1b 1b 00]\n"),
+           std::string("  Ethernet get-type: 0\n"),
+           "  " + folder.File("PrtMm") + "\n",
+       }) {
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\nin:\n" << output;
+  }
+}
+
+TEST_F(HostTest, TheSampleHostRunsTheTimedQueryWhileItDispatches) {
+  TempFolder folder;
+  ScopedEnv appData("LOCALAPPDATA", folder.Path());
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  const auto [output, status] =
+      RunSampleHost("--debug --log-file " + folder.File("host.log") + " --debug-folder " +
+                    folder.Prefix() + " --dispatch-ms 1500");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(Exists(folder.File("Test01Falg --RenameByExe.txt"))) << output;
+}
+
+TEST_F(HostTest, TheSampleHostRejectsUnknownOptions) {
+  const auto [output, status] = RunSampleHost("--dispatch-ms soon");
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(output.find("usage:"), std::string::npos);
+}

@@ -1,0 +1,232 @@
+// The platform's threads, waits, critical section and timers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/CriticalSection.h"
+#include "platform/Thread.h"
+#include "platform/Timer.h"
+#include "platform/Waits.h"
+
+using namespace std::chrono_literals;
+using platform::WaitResult;
+
+namespace {
+
+class CountingThread : public platform::Thread {
+ public:
+  std::atomic<int> runs{0};
+  std::atomic<bool> sawTerminate{false};
+  bool raise = false;
+
+ protected:
+  void Execute() override {
+    ++runs;
+    if (raise) throw std::runtime_error("body failed");
+    while (!Terminated()) std::this_thread::sleep_for(1ms);
+    sawTerminate = true;
+  }
+};
+
+std::vector<platform::WaitHandle> Handles(size_t n) {
+  std::vector<platform::WaitHandle> handles;
+  for (size_t i = 0; i < n; ++i) handles.push_back(std::make_shared<platform::Waitable>());
+  return handles;
+}
+
+}  // namespace
+
+TEST(Thread, IsCreatedSuspendedAndRunsItsBodyOnceWhenStarted) {
+  CountingThread thread;
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(thread.runs, 0);
+  thread.WaitFor();  // never started: nothing to wait for
+  EXPECT_FALSE(thread.Finished());
+  thread.Start();
+  thread.Start();
+  const platform::WaitHandle handle = thread.Handle();
+  EXPECT_FALSE(platform::WaitForOne(*handle, 20));
+  thread.Terminate();
+  thread.WaitFor();
+  EXPECT_EQ(thread.runs, 1);
+  EXPECT_TRUE(thread.sawTerminate);
+  EXPECT_TRUE(thread.Finished());
+  EXPECT_TRUE(handle->IsSignalled());
+}
+
+TEST(Thread, AFailingBodyEndsOnlyItsThread) {
+  CountingThread thread;
+  thread.raise = true;
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_TRUE(thread.Finished());
+  EXPECT_FALSE(thread.sawTerminate);
+}
+
+TEST(Thread, ItsHandleOutlivesIt) {
+  platform::WaitHandle handle;
+  {
+    CountingThread thread;
+    handle = thread.Handle();
+    thread.Start();
+    thread.Terminate();
+    thread.WaitFor();
+  }
+  EXPECT_TRUE(platform::WaitForOne(*handle, 0));
+}
+
+TEST(WaitForAny, AcceptsOneToSixtyFourHandlesAndFailsAtOnceBeyond) {
+  const struct {
+    size_t count;
+    WaitResult::Kind kind;
+  } kCases[] = {{0, WaitResult::Failed},
+                {1, WaitResult::TimedOut},
+                {64, WaitResult::TimedOut},
+                {65, WaitResult::Failed},
+                {200, WaitResult::Failed}};
+  for (const auto& c : kCases) {
+    auto handles = Handles(c.count);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::WaitForAny(handles, c.kind == WaitResult::Failed ? 60000 : 10).kind, c.kind)
+        << c.count;
+    if (c.kind == WaitResult::Failed) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "no wait before failing";
+    }
+  }
+  auto withNil = Handles(3);
+  withNil[1] = nullptr;
+  EXPECT_EQ(platform::WaitForAny(withNil, 10).kind, WaitResult::Failed);
+}
+
+TEST(WaitForAny, GivesTheLowestSignalledIndex) {
+  auto handles = Handles(64);
+  handles[40]->Signal();
+  handles[63]->Signal();
+  WaitResult r = platform::WaitForAny(handles, -1);
+  EXPECT_EQ(r.kind, WaitResult::Signalled);
+  EXPECT_EQ(r.index, 40u);
+  handles[7]->Signal();
+  r = platform::WaitForAny(handles, 0);
+  EXPECT_EQ(r.index, 7u) << "a signal stays";
+}
+
+TEST(WaitForAny, WakesWhenAnotherThreadSignals) {
+  auto handles = Handles(3);
+  std::thread signaller([&] {
+    std::this_thread::sleep_for(20ms);
+    handles[2]->Signal();
+  });
+  const WaitResult r = platform::WaitForAny(handles, 60000);
+  signaller.join();
+  EXPECT_EQ(r.kind, WaitResult::Signalled);
+  EXPECT_EQ(r.index, 2u);
+}
+
+TEST(CriticalSection, TheHolderEntersAgainAndOthersWait) {
+  platform::CriticalSection section;
+  section.Enter();
+  section.Enter();
+  std::atomic<bool> entered{false};
+  std::thread other([&] {
+    platform::CriticalSectionGuard guard(section);
+    entered = true;
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(entered);
+  section.Leave();
+  std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(entered) << "still held once";
+  section.Leave();
+  other.join();
+  EXPECT_TRUE(entered);
+}
+
+TEST(Timer, TicksOnlyWhileItsThreadDispatchesAndOncePerDispatch) {
+  int ticks = 0;
+  platform::Timer timer;
+  timer.SetInterval(200);
+  timer.SetOnTimer([&] { ++ticks; });
+  std::this_thread::sleep_for(450ms);
+  EXPECT_EQ(ticks, 0) << "no dispatch, no tick";
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 1) << "elapsed intervals give one tick";
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 1) << "the next interval starts with the tick";
+  std::thread other([] {
+    std::this_thread::sleep_for(250ms);
+    platform::ProcessMessages();
+  });
+  other.join();
+  EXPECT_EQ(ticks, 1) << "another thread does not run it";
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST(Timer, DisabledOrWithoutIntervalItDoesNotTick) {
+  int ticks = 0;
+  platform::Timer disabled, zero;
+  disabled.SetInterval(1);
+  disabled.SetOnTimer([&] { ++ticks; });
+  disabled.SetEnabled(false);
+  zero.SetInterval(0);
+  zero.SetOnTimer([&] { ++ticks; });
+  EXPECT_EQ(zero.Interval(), 0u);
+  EXPECT_FALSE(disabled.Enabled());
+  std::this_thread::sleep_for(20ms);
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  disabled.SetEnabled(true);
+  std::this_thread::sleep_for(20ms);
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(Timer, FreedInsideItsOwnTickItNeverTicksAgain) {
+  int ticks = 0;
+  auto timer = std::make_unique<platform::Timer>();
+  timer->SetInterval(1);
+  timer->SetOnTimer([&] {
+    ++ticks;
+    timer.reset();
+  });
+  std::this_thread::sleep_for(10ms);
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(timer, nullptr);
+  std::this_thread::sleep_for(10ms);
+  platform::ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(Timer, ATimerFreedByAnEarlierTickOfTheSameDispatchDoesNotRun) {
+  int freedTicks = 0;
+  auto freeing = std::make_unique<platform::Timer>();  // the older one runs first
+  auto freed = std::make_unique<platform::Timer>();
+  freeing->SetInterval(1);
+  freed->SetInterval(1);
+  freeing->SetOnTimer([&] { freed.reset(); });
+  freed->SetOnTimer([&] { ++freedTicks; });
+  std::this_thread::sleep_for(10ms);
+  platform::ProcessMessages();
+  EXPECT_EQ(freed, nullptr);
+  EXPECT_EQ(freedTicks, 0);
+}
+
+TEST(Timer, AFailingTickReachesTheDispatcherAndTheTimerGoesOn) {
+  int ticks = 0;
+  platform::Timer timer;
+  timer.SetInterval(1);
+  timer.SetOnTimer([&] {
+    ++ticks;
+    throw std::runtime_error("tick failed");
+  });
+  std::this_thread::sleep_for(10ms);
+  EXPECT_THROW(platform::ProcessMessages(), std::runtime_error);
+  std::this_thread::sleep_for(10ms);
+  EXPECT_THROW(platform::ProcessMessages(), std::runtime_error);
+  EXPECT_EQ(ticks, 2);
+}

@@ -1,0 +1,208 @@
+// The printer behind the host's port callbacks, for the tests and the sample
+// host.
+//
+// It records every callback call it receives, in order, with every byte
+// written, and answers reads the way a printer would: the answer to a getval
+// command for a key it knows (such as "version") and the one byte that
+// answers a numeric getkey command.  Tests script other answers (in chunks,
+// short, silent, failing, or reporting more bytes than asked) and switch
+// faults on (a callback that returns false or throws).  It also records the
+// host's event callback with all 29 arguments as received.
+//
+// The callback types carry no context, so the callbacks reach the one
+// simulator that exists at a time.  They may be called from any thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Tolvane.h"
+
+// The nine registration exports of a library, through which the simulator's
+// callbacks are registered.
+struct PortRegistrations {
+  void(TOLVANE_STDCALL* RegIoIsPortOpen)(TIoIsPortOpen);
+  void(TOLVANE_STDCALL* RegIoOpenPort)(TIoOpenPort);
+  void(TOLVANE_STDCALL* RegIoClosePort)(TIoClosePort);
+  void(TOLVANE_STDCALL* RegIoWriteData)(TIoWriteData);
+  void(TOLVANE_STDCALL* RegIoReadData)(TIoReadData);
+  void(TOLVANE_STDCALL* RegIoReadBuf)(TIoReadBuf);
+  void(TOLVANE_STDCALL* RegIoReadDataEOF)(TIoReadDataEOF);
+  void(TOLVANE_STDCALL* RegIoReadBufEOF)(TIoReadBufEOF);
+  TolvaneBool(TOLVANE_STDCALL* RegCommunicationED)(TCommunicationED);
+};
+
+// The registration exports of a loaded library: anything whose Get<Fn>(name)
+// resolves an export by name, as HostLibrary does.
+template <class Library>
+PortRegistrations RegistrationsOf(const Library& lib) {
+  PortRegistrations r{};
+  r.RegIoIsPortOpen = lib.template Get<void TOLVANE_STDCALL(TIoIsPortOpen)>("Cmds_RegIoIsPortOpen");
+  r.RegIoOpenPort = lib.template Get<void TOLVANE_STDCALL(TIoOpenPort)>("Cmds_RegIoOpenPort");
+  r.RegIoClosePort = lib.template Get<void TOLVANE_STDCALL(TIoClosePort)>("Cmds_RegIoClosePort");
+  r.RegIoWriteData = lib.template Get<void TOLVANE_STDCALL(TIoWriteData)>("Cmds_RegIoWriteData");
+  r.RegIoReadData = lib.template Get<void TOLVANE_STDCALL(TIoReadData)>("Cmds_RegIoReadData");
+  r.RegIoReadBuf = lib.template Get<void TOLVANE_STDCALL(TIoReadBuf)>("Cmds_RegIoReadBuf");
+  r.RegIoReadDataEOF =
+      lib.template Get<void TOLVANE_STDCALL(TIoReadDataEOF)>("Cmds_RegIoReadDataEOF");
+  r.RegIoReadBufEOF = lib.template Get<void TOLVANE_STDCALL(TIoReadBufEOF)>("Cmds_RegIoReadBufEOF");
+  r.RegCommunicationED =
+      lib.template Get<TolvaneBool TOLVANE_STDCALL(TCommunicationED)>("Cmds_RegCommunicationED");
+  return r;
+}
+
+class PrinterSimulator {
+ public:
+  enum class Call {
+    IsPortOpen,
+    OpenPort,
+    ClosePort,
+    WriteData,
+    ReadData,
+    ReadBuf,
+    ReadDataEOF,
+    ReadBufEOF,
+  };
+
+  // What a callback does instead of its usual work.
+  enum class Fault { None, ReturnFalse, Throw };
+
+  // One callback call as the simulator received it.
+  struct Record {
+    Call call = Call::IsPortOpen;
+    bool result = false;
+    bool raised = false;
+    std::vector<uint8_t> bytes;    // WriteData: the bytes written; ReadData: the bytes placed
+    int32_t length = 0;            // WriteData: Len; ReadData: ExpectLen
+    int32_t actualLenIn = 0;       // ReadData: *ActualLen as the library passed it
+    int32_t reportedLen = 0;       // ReadData: what was written to *ActualLen
+    int32_t stateIn = 0;           // OpenPort, ClosePort: *State on entry
+    std::vector<intptr_t> values;  // the further read variants: their arguments
+    std::chrono::steady_clock::time_point at;
+  };
+
+  // One scripted answer to a read: the bytes placed (at most the bytes
+  // asked for), the count reported (the bytes placed unless given; it may
+  // be larger than asked), the result, or a failure.
+  struct ReadStep {
+    ReadStep(std::vector<uint8_t> bytes = {}, std::optional<int32_t> reported = std::nullopt,
+             bool result = true, bool raise = false)
+        : bytes(std::move(bytes)), reported(reported), result(result), raise(raise) {}
+
+    std::vector<uint8_t> bytes;
+    std::optional<int32_t> reported;
+    bool result;
+    bool raise;
+  };
+
+  // One text of an event as the host received it.
+  struct EventText {
+    bool nilBytes = true;     // its byte pointer was nil
+    bool nilCountPtr = true;  // its count pointer was nil
+    int32_t countViaPtr = 0;  // what the count pointer pointed at
+    int32_t count = 0;        // the count argument
+    std::string bytes;        // the count bytes at the byte pointer
+  };
+
+  // One event: the 29 arguments as the host received them.
+  struct Event {
+    EventText texts[7];
+    bool nilField = true;                       // argument 4
+    int32_t oneViaPtr = 0, one = 0, codeA = 0;  // arguments 5, 6, 7
+    int32_t codeB = 0, kind = 0;                // through arguments 8 and 9
+    int32_t zero1 = -1, zero2 = -1;             // through arguments 10 and 11
+    bool nilIntPtrs = false;                    // any of arguments 5, 8 to 11 was nil
+  };
+
+  // Becomes the printer behind the callbacks; only one may exist at a time.
+  PrinterSimulator();
+  ~PrinterSimulator();
+  PrinterSimulator(const PrinterSimulator&) = delete;
+  PrinterSimulator& operator=(const PrinterSimulator&) = delete;
+
+  // Registers the callbacks, the event callback among them, through r.
+  void Register(const PortRegistrations& r) const;
+
+  // ---- the printer.
+  // The answer to a getval command for key (unquoted); "version" answers
+  // "V2.10.05" unless set otherwise.
+  void SetGetValReply(const std::string& key, std::vector<uint8_t> reply);
+  // The byte that answers a numeric getkey command for keyNo, in any area;
+  // 106 answers 1 and 115 answers 0 unless set otherwise.
+  void SetKeyValue(int16_t keyNo, uint8_t value);
+  // Scripted answers, used by the next reads, one each, before the
+  // printer's own answers.
+  void ScriptReads(std::vector<ReadStep> steps);
+  // A printer that sends nothing at all.
+  void SetSilent(bool silent);
+  void SetFault(Call call, Fault fault);
+  void SetEventFault(Fault fault);
+  void SetPortOpen(bool open);
+  bool PortOpen() const;
+
+  // ---- what happened.
+  std::vector<Record> Records() const;
+  std::vector<Record> RecordsOf(Call call) const;
+  std::vector<Call> Calls() const;
+  std::vector<Event> Events() const;
+  // Forgets the records and events, and the answers not yet read.
+  void Clear();
+
+  // ---- the commands the printer understands, as the library sends them.
+  static std::vector<uint8_t> DoCommand(const std::string& action);
+  static std::vector<uint8_t> GetValCommand(const std::string& key);
+  static std::vector<uint8_t> GetKeyCommand(int16_t keyNo, uint8_t area);
+  // Two upper-case hexadecimal digits per byte, separated by one blank.
+  static std::string Hex(const std::vector<uint8_t>& bytes);
+  static std::vector<uint8_t> Bytes(const std::string& text);
+  static const char* CallName(Call call);
+
+ private:
+  static TolvaneBool TOLVANE_STDCALL OnIsPortOpen();
+  static TolvaneBool TOLVANE_STDCALL OnOpenPort(int32_t* State);
+  static TolvaneBool TOLVANE_STDCALL OnClosePort(int32_t* State);
+  static TolvaneBool TOLVANE_STDCALL OnWriteData(const uint8_t* Data, int32_t Len);
+  static TolvaneBool TOLVANE_STDCALL OnReadData(uint8_t* Buf, int32_t ExpectLen,
+                                                int32_t* ActualLen);
+  static TolvaneBool TOLVANE_STDCALL OnReadBuf(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                               intptr_t);
+  static TolvaneBool TOLVANE_STDCALL OnReadDataEOF(intptr_t, intptr_t, intptr_t, intptr_t);
+  static TolvaneBool TOLVANE_STDCALL OnReadBufEOF(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                                  intptr_t, intptr_t, intptr_t);
+  static TolvaneBool TOLVANE_STDCALL OnEvent(uint8_t* Text0, int32_t* Text0LenPtr, int32_t Text0Len,
+                                             uint8_t* Field, int32_t* OnePtr, int32_t One,
+                                             int32_t CodeA, int32_t* CodeBPtr, int32_t* KindPtr,
+                                             int32_t* ZeroPtr1, int32_t* ZeroPtr2, uint8_t* Text1,
+                                             int32_t* Text1LenPtr, int32_t Text1Len, uint8_t* Text2,
+                                             int32_t* Text2LenPtr, int32_t Text2Len, uint8_t* Text3,
+                                             int32_t* Text3LenPtr, int32_t Text3Len, uint8_t* Text4,
+                                             int32_t* Text4LenPtr, int32_t Text4Len, uint8_t* Text5,
+                                             int32_t* Text5LenPtr, int32_t Text5Len, uint8_t* Text6,
+                                             int32_t* Text6LenPtr, int32_t Text6Len);
+
+  static PrinterSimulator& Current();
+  // Records the call and applies its fault; true when the fault decides the
+  // result (false), raising when the fault is Throw.
+  bool Faulted(Record& record);
+  void Answer(const std::vector<uint8_t>& command);
+  Record& Add(Call call);
+
+  mutable std::mutex mutex_;
+  std::vector<Record> records_;
+  std::vector<Event> events_;
+  std::deque<ReadStep> script_;
+  std::deque<uint8_t> pending_;  // what the printer has sent and nobody read yet
+  std::map<std::string, std::vector<uint8_t>> getValReplies_;
+  std::map<int16_t, uint8_t> keyValues_;
+  std::map<Call, Fault> faults_;
+  Fault eventFault_ = Fault::None;
+  bool silent_ = false;
+  bool open_ = false;
+};
