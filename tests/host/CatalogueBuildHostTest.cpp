@@ -84,6 +84,7 @@ TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoe
   Start();
   TrySetAppToReady();
   EXPECT_EQ(refused.Refused(), 1);
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1) << "a catalogue without printers is still built";
   TOLVANE_FN(lib, CmdsUnInit)();
 
   const std::string file = copies + "PrtMm";
@@ -108,8 +109,10 @@ TEST_F(CatalogueHostTest, AFailingPermissionInsertRaisesTheRowsTextAndTheNextCal
     EXPECT_NE(message.find("not authorized"), std::string::npos) << message;
     EXPECT_NE(message.find(statement), std::string::npos) << message;
     EXPECT_TRUE(FileNamesIn(copies).empty()) << "a failed build writes no copy";
+    EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
 
     TrySetAppToReady();
+    EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1) << "the repeated step builds and is ready";
   }
   TOLVANE_FN(lib, CmdsUnInit)();
   const std::string file = copies + "PrtMm";

@@ -40,6 +40,9 @@ class HostTest : public ::testing::Test {
     TOLVANE_FN(lib, CmdsInit)();
     const std::u16string path = U(logFile);
     TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
+    // The catalogue's debug copies go beside the log, not into the current folder.
+    const std::u16string folder = U(logFile.substr(0, logFile.rfind('/') + 1));
+    TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(folder.c_str());
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }
 

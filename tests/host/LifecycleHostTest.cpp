@@ -1,10 +1,27 @@
 // The life cycle as a host drives it.
 #include "HostFixture.h"
 
-TEST_F(HostTest, NotReadyAfterLoadNorBeforeCmdsInit) {
+TEST_F(HostTest, ReadyOnlyAfterCmdsInitAndForGood) {
   EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
-  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0) << "before CmdsInit the service objects are missing";
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
+  TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1) << "shut-down keeps the ready flag";
+}
+
+TEST_F(HostTest, OnceReadyFurtherStepsLogAndMakeNothing) {
+  TempFolder folder;
+  StartWithLog(folder.File("host.log"));
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
+  const std::string before = ReadFile(folder.File("host.log"));
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(ReadFile(folder.File("host.log")), before);
+  TOLVANE_FN(lib, CmdsUnInit)();
 }
 
 TEST_F(HostTest, StartAndShutDownRepeatedly) {
