@@ -12,13 +12,32 @@ struct TSQLiteDatabase::Param {
   std::variant<std::monostate, int64_t, double, std::string> value;
 };
 
-// A prepared statement, finalised whatever happens.
+// Queries a connection keeps prepared: the catalogue asks the same few again
+// and again (the next identifier, the permission look-up).
+constexpr size_t kCachedQueries = 16;
+
+// A prepared statement, finalised whatever happens, or, for a query taken
+// from the connection's cache, reset and handed back to it.
 struct TSQLiteDatabase::Statement {
   sqlite3_stmt* stmt = nullptr;
+  StatementCache* cache = nullptr;
+  std::string sql;
   Statement() = default;
-  Statement(Statement&& other) noexcept : stmt(other.stmt) { other.stmt = nullptr; }
+  Statement(Statement&& other) noexcept
+      : stmt(other.stmt), cache(other.cache), sql(std::move(other.sql)) {
+    other.stmt = nullptr;
+  }
   Statement(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(stmt); }
+  ~Statement() {
+    if (stmt == nullptr) return;
+    if (cache != nullptr && cache->size() < kCachedQueries) {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      cache->emplace(std::move(sql), stmt);
+    } else {
+      sqlite3_finalize(stmt);
+    }
+  }
 };
 
 namespace {
@@ -82,7 +101,11 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int i, bool blob) {
 
 TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
   const std::string name = platform::TextToUtf8(fileName);
-  const int rc = sqlite3_open(name.c_str(), &db_);
+  // The host uses a connection from one thread at a time, so SQLite's own
+  // locking of the connection is not needed.
+  const int rc = sqlite3_open_v2(name.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
   if (rc != SQLITE_OK) {
     const Text message = db_ != nullptr ? platform::Utf8ToText(sqlite3_errmsg(db_))
                                         : Text(u"out of memory");
@@ -95,6 +118,7 @@ TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
 TSQLiteDatabase::~TSQLiteDatabase() {
   if (db_ == nullptr) return;
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto& [sql, stmt] : *queries_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
 }
 
@@ -104,13 +128,23 @@ void TSQLiteDatabase::Raise(int code, const Text& sql) const {
                                    u". Statement: \"" + sql + u"\"");
 }
 
-TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(const Text& sql) {
+TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(const Text& sql, bool cached) {
   const std::vector<Param> params = std::move(params_);
   params_.clear();
-  const std::string bytes = platform::TextToUtf8(sql);
+  std::string bytes = platform::TextToUtf8(sql);
   Statement s;
-  const int rc = sqlite3_prepare_v2(db_, bytes.c_str(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
-  if (rc != SQLITE_OK) Raise(rc, sql);
+  if (cached) {
+    s.cache = queries_.get();
+    if (auto it = queries_->find(bytes); it != queries_->end()) {
+      s.stmt = it->second;
+      queries_->erase(it);
+    }
+  }
+  if (s.stmt == nullptr) {
+    const int rc = sqlite3_prepare_v2(db_, bytes.c_str(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
+    if (rc != SQLITE_OK) Raise(rc, sql);
+  }
+  s.sql = std::move(bytes);
   if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
   for (const Param& p : params) {
     const int index = sqlite3_bind_parameter_index(s.stmt, p.name.c_str());
@@ -136,7 +170,7 @@ TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(const Text& sql) {
 }
 
 void TSQLiteDatabase::ExecSQL(const Text& sql) {
-  Statement s = Prepare(sql);
+  Statement s = Prepare(sql, false);
   const int rc = sqlite3_step(s.stmt);
   if (rc != SQLITE_DONE) {
     sqlite3_reset(s.stmt);
@@ -145,7 +179,7 @@ void TSQLiteDatabase::ExecSQL(const Text& sql) {
 }
 
 std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
-  Statement s = Prepare(sql);
+  Statement s = Prepare(sql, true);
   auto table = std::unique_ptr<TSQLiteTable>(new TSQLiteTable());
   const int columns = sqlite3_column_count(s.stmt);
   for (int i = 0; i < columns; ++i) {
@@ -157,6 +191,7 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
     const int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
+      s.cache = nullptr;
       sqlite3_reset(s.stmt);
       Raise(sqlite3_errcode(db_) == SQLITE_OK ? rc : sqlite3_errcode(db_), sql);
     }

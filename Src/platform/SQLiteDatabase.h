@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A failure of SQLite; the message carries SQLite's error code, its error
 // text and the statement text.
@@ -74,13 +76,17 @@ class TSQLiteDatabase {
  private:
   struct Param;
   struct Statement;
+  using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
   friend class TSQLiteTable;
 
   [[noreturn]] void Raise(int code, const Text& sql) const;
-  Statement Prepare(const Text& sql);
+  // Prepares sql and binds the parameters added since the last statement;
+  // a cached query is taken from (and handed back to) the connection's cache.
+  Statement Prepare(const Text& sql, bool cached);
 
   sqlite3* db_ = nullptr;
   std::vector<Param> params_;
+  std::unique_ptr<StatementCache> queries_ = std::make_unique<StatementCache>();
 };
 
 // The complete result of a query.  Field access is on the cursor's row;

@@ -11,31 +11,24 @@
 
 namespace {
 
-HostLibrary& Library() {
-  static HostLibrary library;
-  return library;
-}
-
 void MakeReady(HostLibrary& lib) {
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
   if (!TOLVANE_FN(lib, Cmds_GetAppIsReady)()) throw std::runtime_error("the library did not become ready");
 }
 
-void BM_StartToReadyAndShutDown(benchmark::State& state) {
-  HostLibrary& lib = Library();
-  auto init = TOLVANE_FN(lib, CmdsInit);
-  auto ready = TOLVANE_FN(lib, Cmds_TrySetAppToReady);
-  auto uninit = TOLVANE_FN(lib, CmdsUnInit);
+// A library is made ready once per load (the ready flag outlives CmdsUnInit),
+// so every round loads it anew, as a host that starts does.
+void BM_LoadToReadyAndBack(benchmark::State& state) {
   for (auto _ : state) {
-    init();
-    ready();
-    uninit();
+    HostLibrary lib;
+    MakeReady(lib);
+    TOLVANE_FN(lib, CmdsUnInit)();
   }
 }
 
 void AskPermission(benchmark::State& state, const char16_t* number) {
-  HostLibrary& lib = Library();
+  HostLibrary lib;
   MakeReady(lib);
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(u"E9");
   auto ask = TOLVANE_FN(lib, Cmds_GetPermissionByNo);
@@ -53,7 +46,7 @@ void BM_FixedRulePermission(benchmark::State& state) { AskPermission(state, u"03
 
 }  // namespace
 
-BENCHMARK(BM_StartToReadyAndShutDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadToReadyAndBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CataloguePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedRulePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
