@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RaisedMessage.h"
 #include "catalogue/DbPermissions.h"
 #include "catalogue/DbPrts.h"
 #include "catalogue/DbSwModules.h"
@@ -29,21 +30,6 @@ std::vector<std::vector<std::string>> AllPrtNos(const TDbSwModules& modules) {
   std::vector<std::vector<std::string>> all;
   for (const auto& module : modules.Modules) all.push_back(PrtNosOf(*module));
   return all;
-}
-
-// The message of the general exception that call raises.
-template <class Call>
-std::string GeneralMessageOf(Call call) {
-  try {
-    call();
-  } catch (const platform::Exception& e) {
-    return U8(e.Message());
-  } catch (...) {
-    ADD_FAILURE() << "raised another exception";
-    return {};
-  }
-  ADD_FAILURE() << "raised nothing";
-  return {};
 }
 
 }  // namespace
@@ -92,9 +78,9 @@ TEST(DbSwModules, FindingIsExactAndCaseSensitive) {
 TEST(DbSwModules, TheTwoConsistencyFailuresLeaveTheListsUnchanged) {
   TDbSwModules modules;
   const auto before = AllPrtNos(modules);
-  EXPECT_EQ(GeneralMessageOf([&] { modules.AddPrtToModule(u"00000000000000000000000000000000", PrtNo_1001()); }),
+  EXPECT_EQ(U8(RaisedMessage<platform::Exception>([&] { modules.AddPrtToModule(u"00000000000000000000000000000000", PrtNo_1001()); })),
             "(ERROR)(Tolvane)20200324_084001 (SwmNotExists)");
-  EXPECT_EQ(GeneralMessageOf([&] { modules.AddPrtToModule(kSwModules[0].id, PrtNo_1001()); }),
+  EXPECT_EQ(U8(RaisedMessage<platform::Exception>([&] { modules.AddPrtToModule(kSwModules[0].id, PrtNo_1001()); })),
             "(ERROR)(Tolvane)20200323_182501 (ThePrtIsInSwmSupportPrts)");
   EXPECT_EQ(modules.Modules.size(), 10u);
   EXPECT_EQ(AllPrtNos(modules), before);

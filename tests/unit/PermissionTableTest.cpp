@@ -2,6 +2,7 @@
 // the script's failures.
 #include <string>
 
+#include "RaisedMessage.h"
 #include "BuiltCatalogue.h"
 #include "catalogue/UltDbSrtPms.h"
 #include "catalogue/data/PermissionRows.h"
@@ -19,17 +20,6 @@ const Text kPermissionTableSql =
     u"    ,[SysAddDTime] DATETIME NOT NULL\r\n"
     u"    ,[SysTheId] BIGINT NOT NULL UNIQUE\r\n"
     u")";
-
-// The message of the TObjCmnException that call raises.
-template <class Call>
-Text CmnMessageOf(Call call) {
-  try {
-    call();
-  } catch (const TObjCmnException& e) {
-    return e.Message();
-  }
-  return u"(raised nothing)";
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "RaisedMessage.h"
 #include "catalogue/DbCmn.h"
 #include "catalogue/UltDbSrtFtn.h"
 #include "catalogue/data/CapabilitySets.h"
@@ -66,21 +67,6 @@ TObjFunctn Record(const Text& ftnNo) {
   ftn.SysAddDTime = platform::StrToDateTime(u"2020-08-11 00:00:00.001");
   ftn.Xx_S_0064_02 = u"x2";
   return ftn;
-}
-
-// The message of the TObjCmnException that call raises.
-template <class Call>
-Text CmnMessageOf(Call call) {
-  try {
-    call();
-  } catch (const TObjCmnException& e) {
-    return e.Message();
-  } catch (...) {
-    ADD_FAILURE() << "raised another exception";
-    return {};
-  }
-  ADD_FAILURE() << "raised nothing";
-  return {};
 }
 
 // The message SQLite gives for sql on db.
