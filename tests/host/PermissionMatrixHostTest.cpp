@@ -68,7 +68,8 @@ TEST_F(PermissionMatrixTest, EveryModelAndEveryNumber) {
   for (const char16_t* n : kPermissionTableNumbers) numbers.push_back(S(n));
   for (const char16_t* n : kCapabilityOnlyNumbers) numbers.push_back(S(n));
   for (const char16_t* n : kFixedRuleNumbers) numbers.push_back(S(n));
-  for (const char* n : {"0121000051", "0000000000", ""}) numbers.push_back(n);
+  for (const char* n : {"0121000051", "0000000000", "", "0121000003' OR '1'='1", "0121000003;--"})
+    numbers.push_back(n);
   int found = 0;
   for (const std::string& model : models) {
     SetBaseName(model);
