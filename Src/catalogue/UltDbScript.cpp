@@ -59,8 +59,14 @@ TUltDbScript::~TUltDbScript() {
 
 void TUltDbScript::Init1() {
   WriteHostLog(u"TUltDbScript____x, Init1____x");
-  // With the debug switch on and the catalogue in memory, the scratch-table
-  // self-tests run here, before any catalogue table exists.
+  // The developer's own database file is used unchanged, so the scratch
+  // tables go only into a catalogue built in memory.
+  if (G_IsDebug && FDbSupportStyle == kStyleInMemory) {
+    SelfTestTable1();
+    SelfTestMoney1();
+    SelfTestVarchar1();
+    SelfTestDateTime1();
+  }
   if (FDbSupportStyle == kStyleInMemory) {
     CreatePrtPrinterTable();
     InsertAllPrtPrinters();

@@ -32,8 +32,9 @@ class TUltDbScript {
   // The catalogue connection, lent to the capability queries; never null.
   TSQLiteDatabase& Db() const { return *FDb; }
 
-  // The build sequence: in memory the printer, permission and capability
-  // tables; with the debug switch on, in either style, the two copies.
+  // The build sequence: in memory (with the debug switch on, the self-tests
+  // first) the printer, permission and capability tables; with the debug
+  // switch on, in either style, the two copies.
   void Init1();
   // The 55 catalogue rows in one transaction.  Any failure rolls it back and
   // is swallowed: Prt_Printer then stays empty and the build goes on.
@@ -46,6 +47,20 @@ class TUltDbScript {
   // (created when missing).  An incomplete copy is ignored; a file that cannot
   // be opened or a backup that cannot start raises.
   static void BackupToFile(TSQLiteDatabase& src, const Text& fileName);
+
+  // The debug self-tests, run by Init1 in this order before any catalogue
+  // table exists.  Each creates its scratch table when absent (a rejected
+  // definition raises), writes its sample rows in a transaction whose
+  // failure is swallowed, and reads them back into a text that is
+  // discarded.  SelfTestTable1 also creates testTable2, rolls its second
+  // transaction back on failure and lets a failing read-back raise;
+  // SelfTestDateTime1 rolls back on failure; the other transactions are left
+  // open on failure, so the next begin fails and the next roll-back closes
+  // them.  The other read-backs swallow their failures.
+  void SelfTestTable1();
+  void SelfTestMoney1();
+  void SelfTestVarchar1();
+  void SelfTestDateTime1();
 
   // Prt_Printer and its index on PrtRemarkId, when the table is absent.
   // Raises the connection's exception when a definition is rejected.

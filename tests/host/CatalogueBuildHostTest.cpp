@@ -174,10 +174,11 @@ TEST_F(DeveloperFolderHostTest, TheDeveloperDatabaseFileIsUsedUnchangedAndNothin
                                   "TUltDbScript____x, beforeCreateDb____x,DbSupportStyle:3",
                                   "TUltDbScript____x, beforeCreateDb____x,F:" + databaseFile,
                               }));
-  // The copies are still written, and show the developer's database.
+  // The copies are still written, and show the developer's database: no
+  // catalogue table and, although debugging is on, no scratch table.
   const std::string copy = copies + "PrtMm";
   EXPECT_EQ(QueryValue(copy, "SELECT x FROM Mine"), "kept");
-  EXPECT_EQ(QueryValue(copy, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'Prt%'"), "0");
+  EXPECT_EQ(QueryFile(copy, "SELECT name FROM sqlite_master"), (std::vector<std::vector<std::string>>{{"Mine"}}));
 }
 
 TEST_F(DeveloperFolderHostTest, WithoutTheDatabaseMarkerTheCatalogueIsBuiltInMemory) {
