@@ -2,32 +2,39 @@
 // that numbers and date-times do not depend on the locale.
 #pragma once
 
+#include <stdlib.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <stdexcept>
 #include <string>
 
-// While it lives, the C and C++ global locales are the first of a few
-// German locales that the machine has; Active() tells whether one was found.
+// While it lives, the C and C++ global locales are a German locale.  When
+// the machine has none installed, one is compiled with localedef into a
+// temporary folder named by LOCPATH; Active() tells whether either worked.
 class ScopedCommaLocale {
  public:
   ScopedCommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-      try {
-        std::locale::global(std::locale(name));
-      } catch (const std::runtime_error&) {
-        continue;
-      }
-      if (std::string(std::localeconv()->decimal_point) == ",") {
-        active_ = true;
-        return;
-      }
+    if (TryGerman()) return;
+    char folder[] = "/tmp/tolvane-locale-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    compiled_ = folder;
+    const std::string command = "localedef -i de_DE -f UTF-8 " + compiled_ + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      setenv("LOCPATH", compiled_.c_str(), 1);
+      TryGerman();
     }
-    std::locale::global(previous_);
   }
   ~ScopedCommaLocale() {
     std::locale::global(previous_);
     std::setlocale(LC_ALL, previousC_.c_str());
+    if (!compiled_.empty()) {
+      unsetenv("LOCPATH");
+      std::error_code ignored;
+      std::filesystem::remove_all(compiled_, ignored);
+    }
   }
   ScopedCommaLocale(const ScopedCommaLocale&) = delete;
   ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
@@ -37,7 +44,24 @@ class ScopedCommaLocale {
   static constexpr char kMissing[] = "no locale with \",\" as decimal separator (de_DE.UTF-8) on this machine";
 
  private:
+  bool TryGerman() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+      try {
+        std::locale::global(std::locale(name));
+      } catch (const std::runtime_error&) {
+        continue;
+      }
+      if (std::string(std::localeconv()->decimal_point) == ",") {
+        active_ = true;
+        return true;
+      }
+    }
+    std::locale::global(previous_);
+    return false;
+  }
+
   std::locale previous_{};
+  std::string compiled_;
   std::string previousC_ = std::setlocale(LC_ALL, nullptr);
   bool active_ = false;
 };
