@@ -15,3 +15,8 @@ void CopyToWideBuffer(const Text& text, TolvaneChar* buffer);
 inline void WriteBool(TolvaneBool* target, bool value) {
   if (target != nullptr) *target = value ? 1 : 0;
 }
+
+// Writes an integer output argument; a nil pointer is not written.
+inline void WriteInt32(int32_t* target, int32_t value) {
+  if (target != nullptr) *target = value;
+}

@@ -352,4 +352,130 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_DoAfterInitPara_SetPermission(void);
 /* The Ethernet get-type: 1 (type 01) or 0 (unknown); 0 from load. */
 TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermission_Ethernet_GetType(void);
 
+/* ------------------------------------------- commands and name transforms */
+
+/*
+** Command texts for the host to send itself.  Both wait for readiness: before
+** it, and with a nil Key, they return 0 and write neither HexOut nor *LenOut.
+** Otherwise they write the command's hexadecimal text (two upper-case digits
+** per byte, one blank between bytes) into HexOut and its character count into
+** *LenOut, and return 1; a Kind, Key or Switch they do not serve gives the
+** empty text, 0 and the result 0.  Keys are compared exactly (case-sensitive).
+**
+** Cmds_GetCommandHexStr_ByKey serves Kind 2 with "KN__manu_id": the getval
+** command for "manu_id" (25 bytes, 74 characters).
+** Cmds_GetCommandHexStr_ByKey_WithArea serves the same, and Kind 1 with
+** "KN__bt_need_pwd" and Switch 1: the numeric getkey command for key 106 in
+** Area (only its low 8 bits count; 19 bytes, 56 characters).  The third
+** argument is not read.  Not guarded.
+*/
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_ByKey(int32_t Kind, const TolvaneChar* Key,
+                                                                TolvaneChar* HexOut, int32_t* LenOut);
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_ByKey_WithArea(
+    int32_t Kind, const TolvaneChar* Key, intptr_t Unused, int32_t Area, int32_t Switch,
+    TolvaneChar* HexOut, int32_t* LenOut);
+
+/*
+** The network-settings query "12 43 45 52" (4 bytes) as hexadecimal text:
+** written into HexOut with 11 into *LenOut; returns 11.  A nil HexOut gives 0
+** and writes nothing.  The two middle arguments are not read.  Works at any
+** time; not guarded.
+*/
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_Ethernet_Get(TolvaneChar* HexOut,
+                                                                       intptr_t Unused1,
+                                                                       intptr_t Unused2,
+                                                                       int32_t* LenOut);
+
+/*
+** Decodes the printer's answer to the network-settings query, given as
+** hexadecimal text (either case).  Bytes 0-3, 4-7, 8-11 and 12-15 are four
+** addresses, each stored last number first: the bytes 04 03 02 01 give
+** "1.2.3.4".  Bytes 16-21 are the hardware address, last pair first, as
+** upper-case pairs joined by "." ("0F.0E.0D.0C.0B.0A").  *FlagOut is 1 when
+** byte 22 is 2, else 0.  Bytes from 23 on are ignored.  Writes *FlagOut, then
+** the five texts, and returns true; a nil Reply or fewer than 23 bytes give
+** false and write nothing.  Works at any time; not guarded: a token that is
+** not hexadecimal raises the conversion error ("'$ZZ' is not a valid integer
+** value") and nothing is written.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetCommandResult_Ethernet_Get(
+    const TolvaneChar* Reply, TolvaneChar* Address1Out, TolvaneChar* Address2Out,
+    TolvaneChar* Address3Out, TolvaneChar* Address4Out, TolvaneChar* MacOut, uint8_t* FlagOut);
+
+/*
+** The printer operations.  Each reaches the printer only through the port
+** calls, so before readiness nothing is sent or read.  Each writes *Done :=
+** false (Cmds_PrtExecuteCmdByNo also *State := -1) at once, and its other
+** outputs at the end.  The port is closed again (Cmds_ClosePort, then
+** Cmds_IsPortOpen) whatever happened in between, when the export opened it.
+** Guarded: any failure inside (a host-log line that cannot be written, a
+** failing read) raises TObjCmnException with the export's identifier and the
+** caught message, after the closing step, and leaves *Done false.
+**
+** Cmds_PrtExecuteCmd_PrintConfigInfo prints the configuration page when the
+** configuration-print method of Cmds_DoAfterInitPara_SetPermission is 1 (the
+** base name "VR-U750"; 0 until that export ran): it opens the port whatever
+** its state, writes "! UTILITIES" CR LF "R-SELFPRINT" CR LF "PRINT" CR LF
+** (33 bytes), closes the port and answers true with *Done true, whatever the
+** write answered.  Any other method touches no port and answers false.  Then
+** it writes the host-log line "xxx Cmds_PrtExecuteCmd_PrintConfigInfo____x
+** ,IsDone:true" (or false).  Guard "ERRNO:20200724_112501".
+**
+** Cmds_PrtExecuteCmd_GetVal reads one value by a numeric getkey command:
+** Kind 1 with "KN__bt_need_pwd" (key 106) or "KN__bt_small_app" (key 115) in
+** Area.  It writes the 19-byte command, pauses 10 ms and reads one byte with
+** at most MaxRetries + 1 reads, pausing SleepMs after each empty one.  When
+** the byte came, ValText receives it as a decimal number ("255") with its
+** length in *ValLen, and *Done and the result are true; otherwise the empty
+** text, 0 and false.  Other kinds and keys send nothing.  With OpenClose true
+** it opens the port before and closes it after.  The fifth and seventh
+** arguments are not read.  Guard "ERRNO:20200729_102601".
+**
+** Cmds_PrtExecuteCmdByNo runs a numbered command; it serves "CMD9999030101"
+** (print the configuration page by 1B 1B 00) for a model whose capability
+** row for "0301000001" in the catalogue is 3 (the fixed rule of
+** Cmds_GetPermissionByNo plays no part).  Then it writes the 3 bytes and sets
+** *Done true, *State 1 and Text1 "1B 1B 00" with *Len1 8.  Text2 to Text5 are
+** always empty with lengths 0; otherwise Text1 is too.  OpenClose as above.
+** It always returns false: the outcome is *Done and *State.
+** Guard "ERRNO:20200930_093801".
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_PrintConfigInfo(TolvaneBool* Done);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_GetVal(
+    TolvaneBool* Done, TolvaneBool OpenClose, int32_t Kind, const TolvaneChar* Key,
+    intptr_t Unused1, int32_t Area, intptr_t Unused2, int32_t MaxRetries, int32_t SleepMs,
+    TolvaneChar* ValText, int32_t* ValLen);
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmdByNo(
+    const TolvaneChar* CmdNo, TolvaneBool OpenClose, TolvaneBool* Done, int32_t* State,
+    TolvaneChar* Text1, int32_t* Len1, TolvaneChar* Text2, int32_t* Len2, TolvaneChar* Text3,
+    int32_t* Len3, TolvaneChar* Text4, int32_t* Len4, TolvaneChar* Text5, int32_t* Len5);
+
+/* Does nothing; callable at any time. */
+TOLVANE_API void TOLVANE_STDCALL Cmds_DoTest(void);
+
+/*
+** The base model name for a printer name, copied into OutBuf.  First a fixed
+** alias table (exact, case-sensitive: "F83" gives "Q70", "ZLZ505" "PL500",
+** ...), at any time and without a log line.  Otherwise it writes the host-log
+** line "xxxx_ID:20200727_171201,G_AppIsReady:true" (or false) and, once the
+** library is ready, asks the catalogue for a derivative model of that display
+** name, whose base name it gives.  Answers true when a base name was found;
+** otherwise OutBuf receives Name itself and the answer is false.  A nil Name
+** gives false and writes nothing.  Not guarded.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_TransformPrtName(const TolvaneChar* Name,
+                                                              TolvaneChar* OutBuf);
+
+/*
+** The mapped model for a name: "NTB9" gives "F57" and true; any other name is
+** copied unchanged into OutBuf with false.  A nil Name gives false and writes
+** nothing.  Works at any time, logs nothing; not guarded.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_TransformPrtMapModel(const TolvaneChar* Name,
+                                                                  TolvaneChar* OutBuf);
+
+/* Reads none of its arguments, writes nothing and returns false. */
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1, intptr_t V2,
+                                                                     intptr_t V3, intptr_t V4);
+
 #endif /* TOLVANE_H */

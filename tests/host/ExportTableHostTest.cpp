@@ -46,6 +46,17 @@ const char* const kExports[] = {
     "Cmds_ReadDataEOF",
     "Cmds_ReadBufEOF",
     "TolvaneProcessMessages",
+    "Cmds_GetCommandHexStr_ByKey",
+    "Cmds_GetCommandHexStr_ByKey_WithArea",
+    "Cmds_GetCommandHexStr_Ethernet_Get",
+    "Cmds_GetCommandResult_Ethernet_Get",
+    "Cmds_PrtExecuteCmd_PrintConfigInfo",
+    "Cmds_PrtExecuteCmd_GetVal",
+    "Cmds_PrtExecuteCmdByNo",
+    "Cmds_DoTest",
+    "Cmds_TransformPrtName",
+    "Cmds_TransformPrtMapModel",
+    "Cmds_Bytes_To_HexadecimalStr",
 };
 
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.
