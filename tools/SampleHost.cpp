@@ -11,6 +11,7 @@
 // milliseconds, during which the library's timer ticks; with --debug and a
 // debug folder holding "Test01Falg.txt" a tick sends the version query.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,7 @@
 
 #include "HostLibrary.h"
 #include "PermissionTable.h"
+#include "ShowCommandExports.h"
 #include "PrinterSimulator.h"
 
 namespace {
@@ -140,7 +142,21 @@ void Dispatch(const HostLibrary& lib, int milliseconds) {
   std::cout << "Dispatched messages for " << milliseconds << " ms\n";
 }
 
+// The factory-tool variant keeps its folders under LOCALAPPDATA, which every
+// Windows session has; on POSIX the sample host points it at the user's data
+// folder when it is not set, so the folders do not land at the root.
+void EnsureLocalAppData() {
+  if (getenv("LOCALAPPDATA") != nullptr) return;
+  const char* data = getenv("XDG_DATA_HOME");
+  const char* home = getenv("HOME");
+  std::string folder = data != nullptr ? data : std::string(home != nullptr ? home : "/tmp") + "/.local/share";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  setenv("LOCALAPPDATA", folder.c_str(), 1);
+}
+
 int Run(const Options& o) {
+  EnsureLocalAppData();
   HostLibrary lib(o.library);
   const std::u16string toolType = FromUtf8(o.toolType), oemCo = FromUtf8(o.oemCo),
                        printer = FromUtf8(o.printer), logFile = FromUtf8(o.logFile),
@@ -173,6 +189,7 @@ int Run(const Options& o) {
   ShowCommands();
   if (o.dispatchMs != "0") Dispatch(lib, std::stoi(o.dispatchMs));
   ShowPort(lib, simulator);
+  ShowCommandExports(lib, o.printer, std::cout);
 
   TOLVANE_FN(lib, CmdsUnInit)();
   std::cout << "CmdsUnInit done; ready flag stays " << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)())
