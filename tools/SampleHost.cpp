@@ -5,7 +5,7 @@
 //
 //   tolvane_sample_host [--tool-type T] [--oem-co C] [--printer NAME]
 //                       [--debug] [--log-file FILE] [--debug-folder DIR/]
-//                       [--dispatch-ms N] [--library PATH]
+//                       [--dispatch-ms N] [--firmware-url URL] [--library PATH]
 //
 // --dispatch-ms runs the host's message loop (TolvaneProcessMessages) for N
 // milliseconds, during which the library's timer ticks; with --debug and a
@@ -22,6 +22,7 @@
 #include "HostLibrary.h"
 #include "PermissionTable.h"
 #include "ShowCommandExports.h"
+#include "ShowFirmwareQuery.h"
 #include "PrinterSimulator.h"
 
 namespace {
@@ -34,13 +35,14 @@ struct Options {
   std::string logFile;
   std::string debugFolder;
   std::string dispatchMs = "0";
+  std::string firmwareUrl;
   std::string library = TOLVANE_LIBRARY_PATH;
 };
 
 void Usage() {
   std::cerr << "usage: tolvane_sample_host [--tool-type T] [--oem-co C] [--printer NAME]\n"
                "                           [--debug] [--log-file FILE] [--debug-folder DIR/]\n"
-               "                           [--dispatch-ms N] [--library PATH]\n";
+               "                           [--dispatch-ms N] [--firmware-url URL] [--library PATH]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -48,6 +50,7 @@ bool Parse(int argc, char** argv, Options& o) {
       {"--tool-type", &o.toolType},       {"--oem-co", &o.oemCo},
       {"--printer", &o.printer},          {"--log-file", &o.logFile},
       {"--debug-folder", &o.debugFolder}, {"--dispatch-ms", &o.dispatchMs},
+      {"--firmware-url", &o.firmwareUrl},
       {"--library", &o.library}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -190,6 +193,7 @@ int Run(const Options& o) {
   if (o.dispatchMs != "0") Dispatch(lib, std::stoi(o.dispatchMs));
   ShowPort(lib, simulator);
   ShowCommandExports(lib, o.printer, std::cout);
+  ShowFirmwareQuery(lib, o.firmwareUrl, o.printer, std::cout);
 
   TOLVANE_FN(lib, CmdsUnInit)();
   std::cout << "CmdsUnInit done; ready flag stays " << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)())

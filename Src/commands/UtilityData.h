@@ -82,6 +82,37 @@ class TUtilityData {
   // under the worker-list lock.
   void StopAllFontDownloads();
 
+  // ---- the firmware query; it runs on the calling thread and blocks it for
+  // as long as the request takes.
+
+  // One GET of baseUrl + "?name=" + name, joined without any encoding (the
+  // address is also kept in LastFirmwareQueryAddress), with redirects
+  // followed, the read time-out WebReadTimeoutMs and the content type
+  // "application/json".  url := the address; reply := the reply text; the
+  // result and ver, addr, err are ParseFirmwareReply's, err left empty when
+  // the parse had none.  A failed request (no client, no connection, the
+  // time-out, an HTTP error status) writes the host-log line
+  // "Cmds_GetPrtFirmwareLastOutputInfo____x-except-20200819_174501(Tolvane.dll)"
+  // and gives false with the client's message in err and reply empty; while
+  // debugging, ver and addr then hold the values of a built-in sample reply.
+  // A reply of more than kFirmwareTextMax bytes fails as a request does.
+  // Every output is written.  Raises only what that log line raises.
+  bool QueryFirmwareInfo(const Text& baseUrl, const Text& name, Text& ver, Text& addr, Text& err,
+                         Text& url, Text& reply);
+  // Reads a reply: a JSON object whose "code" reads as the text "200" and
+  // whose "data" array holds an element gives true, with ver := that first
+  // element's "bd_name" and addr := its "bd_fileaddress", both as text.
+  // Another "code", or "data" missing or empty, gives false with ver, addr
+  // and err empty.  A reply that cannot be read so (not JSON, not an object,
+  // "data" no array, a member missing in the element, a version name or file
+  // address longer than kFirmwareTextMax) gives false with the reason in
+  // err; ver may hold the version name already.  Raises nothing.
+  bool ParseFirmwareReply(const Text& reply, Text& ver, Text& addr, Text& err) const;
+  // The most characters that ver, addr, err or reply ever hold.  The reply
+  // comes from outside and the host's buffers carry no length, so this bound
+  // is what lets a host size them.
+  static constexpr size_t kFirmwareTextMax = 65536;
+
   Text LastFirmwareQueryAddress;
   int32_t WebReadTimeoutMs = 5000;
   bool TimerBusy = false;  // set while the timed query runs; used by FTmA_Timer only

@@ -478,4 +478,40 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_TransformPrtMapModel(const TolvaneC
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1, intptr_t V2,
                                                                      intptr_t V3, intptr_t V4);
 
+/* ------------------------------------------------------------ firmware query */
+
+/*
+** Asks the web service at BaseUrl which firmware is the latest for the model
+** Name: one HTTP GET of BaseUrl + "?name=" + Name, joined as they are, with
+** no encoding (so "&" or "#" in Name change the query, and a blank or a
+** control character makes the request fail), redirects followed, the
+** content type "application/json" sent.  No data for 5000 ms ends the request.  Runs on
+** the calling thread and blocks it until then.
+**
+** Returns true when the reply is a JSON object whose "code" is 200 (number
+** or text) and whose "data" array has an element; Ver and Addr receive that
+** first element's "bd_name" and "bd_fileaddress".  The five outputs are
+** written with a terminating zero (empty when not set): Ver, Addr, Err (the
+** error text), Url (the address requested) and Reply (the reply as
+** received).  Another "code", or "data" missing or empty, gives false with
+** Err empty; a reply that cannot be read so gives false with the reason in
+** Err.  A failed request (no connection, the time-out, an HTTP status of 400
+** or above) gives false with the HTTP client's message in Err and Reply
+** empty; while debugging, Ver and Addr then hold a built-in sample's values.
+**
+** The reply comes from outside, so its length is bounded: Ver, Addr, Err and
+** Reply hold at most 65536 characters each, and buffers of 65537 suffice.  A
+** reply of more than 65536 bytes fails as a failed request does ("The reply
+** is longer than 65536 bytes"); a longer version name or file address fails
+** as an unreadable reply.  Url is BaseUrl + "?name=" + Name.
+**
+** Waits for readiness: before it (and after CmdsUnInit), returns false and
+** writes no output.  Nil
+** texts read as empty.  Not guarded; while debugging it writes host-log
+** lines, and a line that cannot be written raises to the caller.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetPrtFirmwareLastOutputInfo(
+    const TolvaneChar* BaseUrl, const TolvaneChar* Name, TolvaneChar* Ver, TolvaneChar* Addr,
+    TolvaneChar* Err, TolvaneChar* Url, TolvaneChar* Reply);
+
 #endif /* TOLVANE_H */

@@ -57,6 +57,7 @@ const char* const kExports[] = {
     "Cmds_TransformPrtName",
     "Cmds_TransformPrtMapModel",
     "Cmds_Bytes_To_HexadecimalStr",
+    "Cmds_GetPrtFirmwareLastOutputInfo",
 };
 
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.

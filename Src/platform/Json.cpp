@@ -1,0 +1,62 @@
+#include "platform/Json.h"
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+struct JsonValue::Node {
+  std::shared_ptr<const nlohmann::json> document;
+  const nlohmann::json* value;
+};
+
+namespace {
+
+Text Quoted(const Text& name) { return u"\"" + name + u"\""; }
+
+}  // namespace
+
+JsonValue JsonValue::Parse(const Text& text) {
+  auto document = std::make_shared<nlohmann::json>();
+  try {
+    *document = nlohmann::json::parse(TextToUtf8(text));
+  } catch (const nlohmann::json::parse_error& e) {
+    throw EJsonError(u"Invalid JSON text at byte " + IntToText(static_cast<int64_t>(e.byte)));
+  }
+  const nlohmann::json* value = document.get();
+  return JsonValue(std::make_shared<const Node>(Node{std::move(document), value}));
+}
+
+bool JsonValue::IsObject() const { return node_->value->is_object(); }
+
+bool JsonValue::IsArray() const { return node_->value->is_array(); }
+
+bool JsonValue::HasMember(const Text& name) const {
+  return IsObject() && node_->value->contains(TextToUtf8(name));
+}
+
+JsonValue JsonValue::Member(const Text& name) const {
+  if (!IsObject()) throw EJsonError(u"No JSON member " + Quoted(name) + u": the value is not an object");
+  const auto found = node_->value->find(TextToUtf8(name));
+  if (found == node_->value->end()) throw EJsonError(u"No JSON member " + Quoted(name));
+  return JsonValue(std::make_shared<const Node>(Node{node_->document, &*found}));
+}
+
+size_t JsonValue::ElementCount() const {
+  if (!IsArray()) throw EJsonError(u"Not a JSON array");
+  return node_->value->size();
+}
+
+JsonValue JsonValue::Element(size_t index) const {
+  const Text which = u"No JSON element " + IntToText(static_cast<int64_t>(index));
+  if (!IsArray()) throw EJsonError(which + u": the value is not an array");
+  if (index >= node_->value->size()) throw EJsonError(which);
+  return JsonValue(std::make_shared<const Node>(Node{node_->document, &(*node_->value)[index]}));
+}
+
+Text JsonValue::AsText() const {
+  const nlohmann::json& value = *node_->value;
+  if (value.is_string()) return Utf8ToText(value.get_ref<const std::string&>());
+  return Utf8ToText(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// The JSON reader: a parsed text and the values inside it, over nlohmann-json.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+namespace platform {
+
+// A text that is not JSON, or a member or element asked of a value that has
+// none.
+class EJsonError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// One JSON value: a whole parsed text or a value inside one.  Values inside
+// share the parsed text, so they stay valid when the whole is gone.
+class JsonValue {
+ public:
+  // The whole text as one JSON value.  Raises EJsonError "Invalid JSON text
+  // at byte N" (N counted from 1) when it is not one.
+  static JsonValue Parse(const Text& text);
+
+  bool IsObject() const;
+  bool IsArray() const;
+
+  // Whether this is an object with a member of that name.
+  bool HasMember(const Text& name) const;
+  // The member of that name.  Raises EJsonError `No JSON member "name"`, with
+  // ": the value is not an object" added when this is no object.
+  JsonValue Member(const Text& name) const;
+
+  // The number of elements of an array; raises EJsonError "Not a JSON array"
+  // for any other value.
+  size_t ElementCount() const;
+  // The element at index (from 0).  Raises EJsonError "No JSON element N",
+  // with ": the value is not an array" added when this is no array.
+  JsonValue Element(size_t index) const;
+
+  // A string's characters; any other value its compact JSON text, so the
+  // number 200 and the string "200" both give "200", true gives "true".
+  Text AsText() const;
+
+ private:
+  struct Node;
+  explicit JsonValue(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+
+  std::shared_ptr<const Node> node_;
+};
+
+}  // namespace platform

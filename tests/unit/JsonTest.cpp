@@ -1,0 +1,63 @@
+// The JSON reader of the platform layer.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "RaisedMessage.h"
+#include "platform/Json.h"
+
+using platform::EJsonError;
+using platform::JsonValue;
+
+TEST(Json, AValueReadsAsText) {
+  const struct {
+    Text json;
+    Text text;
+  } cases[] = {
+      {u"200", u"200"},
+      {u"\"200\"", u"200"},
+      {u"-1.5", u"-1.5"},
+      {u"true", u"true"},
+      {u"null", u"null"},
+      {u"\"\\u00e9\u00e9 \\\"q\\\"\"", u"\u00e9\u00e9 \"q\""},
+      {u" {\"a\": [1, \"b\"]} ", u"{\"a\":[1,\"b\"]}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JsonValue::Parse(c.json).AsText(), c.text) << platform::TextToUtf8(c.json);
+  }
+}
+
+TEST(Json, MembersAndElementsOutliveTheWhole) {
+  JsonValue element = JsonValue::Parse(u"[0]");
+  {
+    const JsonValue whole = JsonValue::Parse(u"{\"code\":200,\"data\":[{\"n\":\"x\"},{\"n\":\"y\"}]}");
+    EXPECT_TRUE(whole.IsObject());
+    EXPECT_TRUE(whole.HasMember(u"data"));
+    EXPECT_FALSE(whole.HasMember(u"Data"));
+    const JsonValue data = whole.Member(u"data");
+    EXPECT_TRUE(data.IsArray());
+    EXPECT_FALSE(data.HasMember(u"n")) << "an array has no members";
+    EXPECT_EQ(data.ElementCount(), 2u);
+    element = data.Element(1);
+  }
+  EXPECT_EQ(element.Member(u"n").AsText(), u"y");
+}
+
+TEST(Json, FailuresNameWhatIsMissing) {
+  const JsonValue object = JsonValue::Parse(u"{\"a\":1}");
+  const JsonValue array = JsonValue::Parse(u"[1]");
+  const struct {
+    std::function<void()> call;
+    Text message;
+  } cases[] = {
+      {[] { JsonValue::Parse(u"<html>"); }, u"Invalid JSON text at byte 1"},
+      {[] { JsonValue::Parse(u""); }, u"Invalid JSON text at byte 1"},
+      {[] { JsonValue::Parse(u"{\"a\":1} x"); }, u"Invalid JSON text at byte 9"},
+      {[&] { object.Member(u"b"); }, u"No JSON member \"b\""},
+      {[&] { array.Member(u"a"); }, u"No JSON member \"a\": the value is not an object"},
+      {[&] { object.ElementCount(); }, u"Not a JSON array"},
+      {[&] { array.Element(1); }, u"No JSON element 1"},
+      {[&] { object.Element(0); }, u"No JSON element 0: the value is not an array"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RaisedMessage<EJsonError>(c.call), c.message);
+}
