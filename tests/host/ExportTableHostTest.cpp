@@ -46,6 +46,7 @@ const char* const kExports[] = {
     "Cmds_ReadDataEOF",
     "Cmds_ReadBufEOF",
     "TolvaneProcessMessages",
+    "Cmds_ShowForm",
 };
 
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.
