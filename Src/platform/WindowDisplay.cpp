@@ -1,5 +1,7 @@
 #include "platform/WindowDisplay.h"
 
+#include <dlfcn.h>
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -9,19 +11,31 @@ namespace platform {
 
 namespace {
 
-// Closes at unload the connection that this library opened.  The toolkit
-// would keep it open for the life of the process: after the library and the
-// toolkit are unloaded, nobody could close it any more.
+// Closes at unload the connection that this library opened, when the
+// toolkit goes with the library: the toolkit never closes it, and once both
+// are unloaded nobody could.  A toolkit that stays loaded (the host links it)
+// keeps the connection for its next use, because it cannot open a display
+// again once it has closed one.
 class OwnedConnection {
  public:
   void Own() { owned_ = true; }
   ~OwnedConnection() {
-    if (!owned_ || fl_display == nullptr) return;
+    if (!owned_ || fl_display == nullptr || ToolkitStaysLoaded()) return;
     fl_close_display();
     fl_display = nullptr;
   }
 
  private:
+  // Loaded as a dependency of this library alone, the toolkit is not in the
+  // program's global scope; linked by the host, it is.  (A look-up from this
+  // library would search its own dependencies as well.)
+  static bool ToolkitStaysLoaded() {
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    const bool stays = program != nullptr && dlsym(program, "fl_display") != nullptr;
+    if (program != nullptr) dlclose(program);
+    return stays;
+  }
+
   bool owned_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,21 @@ class DiagnosticWindow : public HostTest {
     const std::u16string text = U(name);
     return TOLVANE_FN(lib, Cmds_ShowForm)(text.c_str());
   }
+};
+
+// The same on a virtual display.  This process links the toolkit, which
+// keeps its display connection for the life of the process and cannot open
+// another one: one display serves every test of the process and stops only
+// at its end.
+class DiagnosticWindowOnDisplay : public DiagnosticWindow {
+ protected:
+  void SetUp() override {
+    static XvfbServer xvfb;
+    if (!xvfb.Started()) GTEST_SKIP() << "Xvfb cannot start here";
+    display.emplace("DISPLAY", xvfb.Display());
+  }
+
+  std::optional<ScopedEnv> display;
 };
 
 // What the test saw of the window while it was open.
@@ -136,10 +152,7 @@ TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
-TEST_F(DiagnosticWindow, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
-  XvfbServer xvfb;
-  if (!xvfb.Started()) GTEST_SKIP() << "Xvfb cannot start here";
-  ScopedEnv display("DISPLAY", xvfb.Display());
+TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
   ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
@@ -163,7 +176,59 @@ TEST_F(DiagnosticWindow, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
   EXPECT_EQ(seen.countAfterFind, "RCount:1");
   EXPECT_EQ(seen.tableRowsAfterFind, 1);
   TOLVANE_FN(lib, CmdsUnInit)();
-  // The library keeps its display connection until it is unloaded, and the
-  // display must outlive it.
-  lib.Unload();
+}
+
+namespace {
+
+struct MarkerWatch {
+  std::string renamed;
+  bool renamedWhileOpen = false;
+  int ticks = 0;
+};
+
+// Closes the window once the marker has been renamed, or after 15 seconds.
+void CloseWhenRenamed(void* data) {
+  auto& watch = *static_cast<MarkerWatch*>(data);
+  watch.renamedWhileOpen = Exists(watch.renamed);
+  if (!watch.renamedWhileOpen && ++watch.ticks < 300) {
+    Fl::repeat_timeout(0.05, CloseWhenRenamed, data);
+    return;
+  }
+  while (Fl::first_window() != nullptr) Fl::first_window()->hide();
+}
+
+}  // namespace
+
+// Before readiness, too: the window opens with an empty grid.
+TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {
+  TempFolder folder;
+  StartWithLog(folder.File("host.log"));
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  MarkerWatch watch;
+  watch.renamed = folder.File("Test01Falg --RenameByExe.txt");
+  Fl::add_timeout(0.05, CloseWhenRenamed, &watch);
+  EXPECT_EQ(ShowForm("UltPrinter"), 1);
+  EXPECT_TRUE(watch.renamedWhileOpen) << "the host never dispatched messages itself";
+  EXPECT_EQ(HostLogMessages(folder.File("host.log")), std::vector<std::string>{"...FTmA_Timer..."});
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+// A host that does not link the toolkit gets it with the library and loses
+// it again at unload, and with it the display connection: no descriptor
+// stays open.
+TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnload) {
+  FILE* probe = popen(TOLVANE_WINDOW_PROBE_PATH, "r");
+  ASSERT_NE(probe, nullptr);
+  char line[256] = {};
+  const bool read = fgets(line, sizeof line, probe) != nullptr;
+  EXPECT_EQ(pclose(probe), 0);
+  ASSERT_TRUE(read);
+  int shown = -1, before = -1, after = -2, toolkitLoaded = -1;
+  ASSERT_EQ(sscanf(line, "shown=%d fds-before=%d fds-after=%d toolkit-loaded=%d", &shown, &before, &after,
+                   &toolkitLoaded),
+            4)
+      << line;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(toolkitLoaded, 0);
 }
