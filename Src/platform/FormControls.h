@@ -52,8 +52,6 @@ class TPanel : public TControl {
 // A one-line edit box.
 class TEdit : public TControl {
  public:
-  TEdit() { Height = 21; }
-
   bool Italic = false;
   TColor Color = clWindow;
   std::u16string Text;

@@ -12,27 +12,31 @@ using platform::TAlign;
 
 namespace {
 
-void Place(platform::TControl& control, const char16_t* name, TAlign align, int32_t height) {
+// A control whose place the alignment gives; only its height is its own.
+void Aligned(platform::TControl& control, const char16_t* name, TAlign align, int32_t height) {
   control.Name = name;
   control.Align = align;
   control.Height = height;
 }
 
-void Place(platform::TControl& control, const char16_t* name, int32_t left, int32_t top, int32_t width) {
+void Place(platform::TControl& control, const char16_t* name, int32_t left, int32_t top, int32_t width,
+           int32_t height) {
   control.Name = name;
-  control.SetBounds(left, top, width, control.Height);
+  control.SetBounds(left, top, width, height);
 }
 
+// A panel without bevel at the bottom of the form.
 void Panel(platform::TPanel& panel, const char16_t* name, int32_t height,
            std::vector<platform::TControl*> controls) {
-  Place(panel, name, TAlign::alBottom, height);
+  Aligned(panel, name, TAlign::alBottom, height);
   panel.Bevel = false;
   panel.Controls = std::move(controls);
 }
 
 // An edit box that serves as a label.
-void TipBox(platform::TEdit& edit, const char16_t* name, int32_t left, int32_t top, int32_t width) {
-  Place(edit, name, left, top, width);
+void TipBox(platform::TEdit& edit, const char16_t* name, int32_t left, int32_t top, int32_t width,
+            int32_t height) {
+  Place(edit, name, left, top, width, height);
   edit.Italic = true;
   edit.Color = platform::clActiveCaption;
 }
@@ -59,14 +63,13 @@ TfrmUltPrinter::TfrmUltPrinter() {
   // Bottom panels stack upwards in this order: pnlA lowest, pnlNavigator
   // above it, the grid in the rest.
   Controls = {&sgridA, &pnlA, &pnlNavigator};
-  Place(sgridA, u"sgridA", TAlign::alClient, 0);
+  Aligned(sgridA, u"sgridA", TAlign::alClient, 0);
   Panel(pnlNavigator, u"pnlNavigator", 41, {&txtTip_RecordCount});
-  TipBox(txtTip_RecordCount, u"txtTip_RecordCount", 5, 6, 104);
+  TipBox(txtTip_RecordCount, u"txtTip_RecordCount", 5, 6, 104, 21);
   Panel(pnlA, u"pnlA", 51, {&txtTip_PrtDefName, &edtPrtDefName, &btnFind});
-  TipBox(txtTip_PrtDefName, u"txtTip_PrtDefName", 5, 6, 104);
-  Place(edtPrtDefName, u"edtPrtDefName", 110, 6, 121);
-  Place(btnFind, u"btnFind", 338, 3, 75);
-  btnFind.Height = 25;
+  TipBox(txtTip_PrtDefName, u"txtTip_PrtDefName", 5, 6, 104, 21);
+  Place(edtPrtDefName, u"edtPrtDefName", 110, 6, 121, 21);
+  Place(btnFind, u"btnFind", 338, 3, 75, 25);
   btnFind.OnClick = [this] { btnFindClick(); };
   OnCreate = [this] { FormCreate(); };
 }
