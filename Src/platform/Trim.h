@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// The part of text between its leading and trailing blanks and control
+// What lies between the leading and trailing blanks and control
 // characters; a view into text.
 std::u16string_view Trimmed(std::u16string_view text);
 
