@@ -5,7 +5,8 @@
 //
 //   tolvane_sample_host [--tool-type T] [--oem-co C] [--printer NAME]
 //                       [--debug] [--log-file FILE] [--debug-folder DIR/]
-//                       [--dispatch-ms N] [--firmware-url URL] [--library PATH]
+//                       [--dispatch-ms N] [--firmware-url URL] [--window]
+//                       [--library PATH]
 //
 // --dispatch-ms runs the host's message loop (TolvaneProcessMessages) for N
 // milliseconds, during which the library's timer ticks; with --debug and a
@@ -22,6 +23,7 @@
 #include "HostLibrary.h"
 #include "PermissionTable.h"
 #include "ShowCommandExports.h"
+#include "ShowDiagnosticWindow.h"
 #include "ShowFirmwareQuery.h"
 #include "PrinterSimulator.h"
 
@@ -32,6 +34,7 @@ struct Options {
   std::string oemCo = "Pos_FactoryTool";
   std::string printer = "E9";
   bool debug = false;
+  bool window = false;
   std::string logFile;
   std::string debugFolder;
   std::string dispatchMs = "0";
@@ -42,7 +45,8 @@ struct Options {
 void Usage() {
   std::cerr << "usage: tolvane_sample_host [--tool-type T] [--oem-co C] [--printer NAME]\n"
                "                           [--debug] [--log-file FILE] [--debug-folder DIR/]\n"
-               "                           [--dispatch-ms N] [--firmware-url URL] [--library PATH]\n";
+               "                           [--dispatch-ms N] [--firmware-url URL] [--window]\n"
+               "                           [--library PATH]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -56,6 +60,8 @@ bool Parse(int argc, char** argv, Options& o) {
     const std::string arg = argv[i];
     if (arg == "--debug") {
       o.debug = true;
+    } else if (arg == "--window") {
+      o.window = true;
     } else if (auto it = valued.find(arg); it != valued.end() && i + 1 < argc) {
       *it->second = argv[++i];
     } else {
@@ -194,6 +200,7 @@ int Run(const Options& o) {
   ShowPort(lib, simulator);
   ShowCommandExports(lib, o.printer, std::cout);
   ShowFirmwareQuery(lib, o.firmwareUrl, o.printer, std::cout);
+  if (o.window) ShowDiagnosticWindow(lib, std::cout);  // blocks until the window is closed
 
   TOLVANE_FN(lib, CmdsUnInit)();
   std::cout << "CmdsUnInit done; ready flag stays " << YesNo(TOLVANE_FN(lib, Cmds_GetAppIsReady)())

@@ -1,16 +1,9 @@
 #include "runtime/HexText.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Trim.h"
 
 namespace {
-
-// Leading and trailing blanks and control characters go.
-std::u16string_view Trimmed(const Text& text) {
-  std::u16string_view rest(text);
-  while (!rest.empty() && rest.front() <= u' ') rest.remove_prefix(1);
-  while (!rest.empty() && rest.back() <= u' ') rest.remove_suffix(1);
-  return rest;
-}
 
 // One token step: the token and what remains after it.
 std::u16string_view NextToken(std::u16string_view& rest) {
@@ -44,7 +37,7 @@ uint8_t TokenToByte(std::u16string_view token) {
 }  // namespace
 
 int32_t HexTokenCount(const Text& text) {
-  std::u16string_view rest = Trimmed(text);
+  std::u16string_view rest = platform::Trimmed(text);
   int32_t steps = 0;
   do {
     NextToken(rest);
@@ -54,7 +47,7 @@ int32_t HexTokenCount(const Text& text) {
 }
 
 void HexTextToBytes(const Text& text, int32_t count, std::span<uint8_t> bytes, int32_t start) {
-  std::u16string_view rest = Trimmed(text);
+  std::u16string_view rest = platform::Trimmed(text);
   for (int32_t i = 0;; ++i) {
     const std::u16string_view token = NextToken(rest);
     const int64_t index = static_cast<int64_t>(start) + i;

@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/ExportFrame.h"
+#include "runtime/FormClasses.h"
 #include "runtime/Globals.h"
 #include "runtime/Logs.h"
 #include "runtime/Singletons.h"
@@ -65,6 +66,7 @@ TOLVANE_API void TOLVANE_STDCALL CmdsInit(void) {
   SetProcessFormats();
   OpenOrCreateLogMutex();
   for (Procedure create : kMadeByInit) create();
+  RegisterFrmUltPrinter();
 }
 
 TOLVANE_API void TOLVANE_STDCALL Cmds_TrySetAppToReady(void) {
@@ -87,4 +89,5 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetAppIsReady(void) { return G_AppI
 TOLVANE_API void TOLVANE_STDCALL CmdsUnInit(void) {
   for (Procedure free : kFreedByUnInit) free();
   CloseLogMutex();
+  UnRegisterFrmUltPrinter();
 }

@@ -326,6 +326,28 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBufEOF(intptr_t V1, intptr_t V2
 */
 TOLVANE_API void TOLVANE_STDCALL TolvaneProcessMessages(void);
 
+/* --------------------------------------------------------- diagnostic window */
+
+/*
+** Shows the library's window of class "Tfrm" + Name as a modal dialog and
+** returns 1 once the user has closed it; returns 0 and shows nothing when no
+** window class has that name (registered by CmdsInit, removed by
+** CmdsUnInit).  The one window is "UltPrinter" ("Printer"): the catalogue's
+** printers in a grid, numbered from 1, with their count ("RCount:55"), and a
+** find box that keeps only the printer of that display name.  Before
+** readiness the grid has its header row alone and "RCount:0".
+**
+** The window needs a display (DISPLAY on POSIX).  While it is open the
+** calling thread dispatches its messages, so on the thread that called
+** CmdsInit the library's timer ticks (see TolvaneProcessMessages).  Call it
+** from one thread at a time.  Not gated on readiness.  Guarded:
+** "ERRNO:20200727_180001"; without a display it raises
+** "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"<name>\"",
+** and a failure while the window is open (in a click or a timer tick)
+** closes the window and is raised the same way.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ShowForm(const TolvaneChar* Name);
+
 /* --------------------------------------------------------------- permissions */
 
 /*

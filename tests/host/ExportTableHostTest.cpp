@@ -58,6 +58,7 @@ const char* const kExports[] = {
     "Cmds_TransformPrtMapModel",
     "Cmds_Bytes_To_HexadecimalStr",
     "Cmds_GetPrtFirmwareLastOutputInfo",
+    "Cmds_ShowForm",
 };
 
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.

@@ -1,0 +1,15 @@
+// The connection to the display on which the library's windows appear.
+#pragma once
+
+namespace platform {
+
+// Makes sure the window toolkit has a display connection: opens the display
+// that DISPLAY names, once, and keeps it until the library is unloaded (for
+// the life of the process when the host links the toolkit itself).  A
+// connection the toolkit already has (a host that uses it too) serves as it
+// is and is left to its owner.  Raises Exception
+// "Cannot open display \"<name>\"" (the name as DISPLAY gives it, empty when
+// unset) when there is none; nothing is left open then.
+void OpenWindowDisplay();
+
+}  // namespace platform

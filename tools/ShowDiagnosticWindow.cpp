@@ -1,0 +1,15 @@
+#include "ShowDiagnosticWindow.h"
+
+#include <exception>
+#include <string>
+
+void ShowDiagnosticWindow(const HostLibrary& lib, std::ostream& out) {
+  const std::u16string name = u"UltPrinter";
+  out << "Diagnostic window (Cmds_ShowForm \"UltPrinter\"): ";
+  try {
+    const TolvaneBool shown = TOLVANE_FN(lib, Cmds_ShowForm)(name.c_str());
+    out << (shown ? "shown and closed" : "no such window") << "\n";
+  } catch (const std::exception& e) {
+    out << "failed: " << e.what() << "\n";
+  }
+}
