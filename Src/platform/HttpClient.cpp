@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <string>
@@ -9,23 +10,64 @@ namespace platform {
 
 namespace {
 
-// libcurl's process-wide set-up, made by the first client and undone when
-// the library is unloaded, so that loading it again starts afresh.
-class CurlGlobal {
+// libcurl, loaded with the first client rather than with the library: it
+// brings a long chain of libraries whose loading would cost every host's
+// start-up several milliseconds, for a query most sessions never make.  Its
+// process-wide set-up is undone, and it is unloaded, when the library is.
+class Curl {
  public:
-  CurlGlobal() {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      throw EHttpError(u"libcurl could not be initialised");
+  Curl() {
+    module_ = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (module_ == nullptr) throw EHttpError(u"libcurl cannot be loaded: " + Utf8ToText(dlerror()));
+    try {
+      Resolve(global_init, "curl_global_init");
+      Resolve(global_cleanup, "curl_global_cleanup");
+      Resolve(easy_init, "curl_easy_init");
+      Resolve(easy_cleanup, "curl_easy_cleanup");
+      Resolve(easy_reset, "curl_easy_reset");
+      Resolve(easy_setopt, "curl_easy_setopt");
+      Resolve(easy_perform, "curl_easy_perform");
+      Resolve(easy_strerror, "curl_easy_strerror");
+      Resolve(slist_append, "curl_slist_append");
+      Resolve(slist_free_all, "curl_slist_free_all");
+      if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EHttpError(u"libcurl could not be initialised");
+    } catch (...) {
+      dlclose(module_);
+      throw;
     }
   }
-  ~CurlGlobal() { curl_global_cleanup(); }
-  CurlGlobal(const CurlGlobal&) = delete;
-  CurlGlobal& operator=(const CurlGlobal&) = delete;
+  ~Curl() {
+    global_cleanup();
+    dlclose(module_);
+  }
+  Curl(const Curl&) = delete;
+  Curl& operator=(const Curl&) = delete;
+
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_global_cleanup) global_cleanup = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_reset) easy_reset = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+
+ private:
+  template <class Fn>
+  void Resolve(Fn& fn, const char* name) {
+    fn = reinterpret_cast<Fn>(dlsym(module_, name));
+    if (fn == nullptr) throw EHttpError(u"libcurl lacks " + Utf8ToText(name));
+  }
+
+  void* module_ = nullptr;
 };
 
-void EnsureCurlGlobal() {
+const Curl& Api() {
   // A constructor that raises leaves the static unmade; the next client tries again.
-  static CurlGlobal global;
+  static Curl curl;
+  return curl;
 }
 
 struct Body {
@@ -52,22 +94,22 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
 }
 
 struct SlistFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Api().slist_free_all(list); }
 };
 
 }  // namespace
 
 HttpClient::HttpClient() {
-  EnsureCurlGlobal();
-  handle_ = curl_easy_init();
+  handle_ = Api().easy_init();
   if (handle_ == nullptr) throw EHttpError(u"libcurl gave no handle");
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(static_cast<CURL*>(handle_)); }
+HttpClient::~HttpClient() { Api().easy_cleanup(static_cast<CURL*>(handle_)); }
 
 Text HttpClient::Get(const Text& url) {
+  const Curl& api = Api();
   CURL* curl = static_cast<CURL*>(handle_);
-  curl_easy_reset(curl);
+  api.easy_reset(curl);
   const std::string address = TextToUtf8(url);
   Body body;
   body.max = MaxBodyBytes;
@@ -75,38 +117,38 @@ Text HttpClient::Get(const Text& url) {
   std::unique_ptr<curl_slist, SlistFree> headers;
   if (!ContentType.empty()) {
     const std::string header = "Content-Type: " + TextToUtf8(ContentType);
-    headers.reset(curl_slist_append(nullptr, header.c_str()));
+    headers.reset(api.slist_append(nullptr, header.c_str()));
     if (!headers) throw EHttpError(u"libcurl could not store a header");
   }
 
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, HandleRedirects ? 1L : 0L);
+  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  api.easy_setopt(curl, CURLOPT_URL, address.c_str());
+  api.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, HandleRedirects ? 1L : 0L);
   // This libcurl follows a redirect loop for ever; later ones stop at 30.
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  api.easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   if (ReadTimeoutMs > 0) {
     // Less than one byte a second for the whole time is "no data".
     const long seconds = static_cast<long>((static_cast<int64_t>(ReadTimeoutMs) + 999) / 1000);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
   }
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  if (headers) api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = api.easy_perform(curl);
   // The handle must not keep pointers to this frame's buffers.
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  api.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   if (body.tooLong) {
     throw EHttpError(u"The reply is longer than " + IntToText(static_cast<int64_t>(body.max)) + u" bytes");
   }
   if (code != CURLE_OK) {
-    throw EHttpError(Utf8ToText(error[0] != '\0' ? error : curl_easy_strerror(code)));
+    throw EHttpError(Utf8ToText(error[0] != '\0' ? error : api.easy_strerror(code)));
   }
   return Utf8ToText(body.bytes);
 }
