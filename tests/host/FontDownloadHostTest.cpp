@@ -1,5 +1,6 @@
 // Font downloads as a host sees them: the packets the printer receives, the
 // events in their order and the host-log lines.
+#include <algorithm>
 #include <regex>
 
 #include "FontDownloadHost.h"
@@ -44,6 +45,8 @@ struct PackageCase {
   int32_t packageSize;              // what the download then uses
   std::vector<int32_t> lengths;     // the data lengths of the packets
 };
+
+void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.name; }
 
 class PackageCases : public FontDownloadHost, public ::testing::WithParamInterface<PackageCase> {};
 
