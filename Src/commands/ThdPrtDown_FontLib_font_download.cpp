@@ -24,9 +24,10 @@ constexpr int32_t kMostPkgRetries = 6;
 
 }  // namespace
 
-TThdPrtDown_FontLib_font_download::TThdPrtDown_FontLib_font_download()
+TThdPrtDown_FontLib_font_download::TThdPrtDown_FontLib_font_download(TUtilityData& service)
     : TThdJobWorker(u"TThdPrtDown_FontLib_font_download____x,ID:20200715_162901"),
-      PackageSize(G_UtilityData.Get()->GetDefaultPackageSize()) {}
+      PackageSize(service.GetDefaultPackageSize()),
+      service_(service) {}
 
 void TThdPrtDown_FontLib_font_download::Execute() {
   const TDateTime started = GetNow();
@@ -119,12 +120,12 @@ void TThdPrtDown_FontLib_font_download::OpenPortAndDownload(int32_t retryNum) {
   if (exitFlag) return;
 
   int32_t dropped = 0;
-  G_UtilityData.Get()->ClearReadBuffer(dropped);
+  service_.ClearReadBuffer(dropped);
   WriteLog(LogIndent + u"...Execute_PrtDownFontLibFontDownload,ClearReadBuffer...,tmpvRResNum:" +
            Int(dropped));
   int32_t packageSize = PackageSize;
   if (!Execute_GetDevPackageSize(packageSize)) {
-    packageSize = G_UtilityData.Get()->GetDefaultPackageSize();
+    packageSize = service_.GetDefaultPackageSize();
   }
   Execute_Part_DownloadFile(packageSize, retryNum);
 }
@@ -149,20 +150,19 @@ bool TThdPrtDown_FontLib_font_download::LogIsPortOpen() {
 }
 
 bool TThdPrtDown_FontLib_font_download::Execute_GetDevPackageSize(int32_t& size) {
-  TUtilityData& service = *G_UtilityData.Get();
-  size = service.GetDefaultPackageSize();
+  size = service_.GetDefaultPackageSize();
   WriteLog(Text());
   WriteLog(LogIndent + kStars);
   WriteLog(LogIndent + kStars);
   int32_t waitMs = 0;
   const Text query =
-      service.BuildGetValCommandText(G_ConstKeyS.Get()->Field(TConstKeyS::kPackLength), waitMs);
+      service_.BuildGetValCommandText(G_ConstKeyS.Get()->Field(TConstKeyS::kPackLength), waitMs);
   WriteHexCommand(G_ObjCmnFunc.Get()->TextToHexText(query));
   SleepMs(waitMs);
   SleepSum += waitMs;
   uint8_t answer[4] = {};
   int32_t got = 0;
-  if (!service.ReadData(answer, sizeof answer, got) || got != sizeof answer) return false;
+  if (!service_.ReadData(answer, sizeof answer, got) || got != sizeof answer) return false;
   size = G_ObjCmnFunc.Get()->GetInt32LE(answer, 0);
   WriteLog(LogIndent + u"...Execute_GetDevPackageSize...tmpvDevPackageSize:[" + Int(size) + u"]");
   return true;

@@ -33,10 +33,14 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+class TUtilityData;
+
 class TThdPrtDown_FontLib_font_download : public TThdJobWorker {
  public:
-  // The fields at their values of the table below; not started.
-  TThdPrtDown_FontLib_font_download();
+  // Not started.  The worker uses service for its commands, reads and
+  // checksum, not the global that holds it: shut-down clears that global
+  // before the service object's destructor stops the workers.
+  explicit TThdPrtDown_FontLib_font_download(TUtilityData& service);
 
   // ---- set by the starter before the thread runs.
   Text FileName;
@@ -131,6 +135,8 @@ class TThdPrtDown_FontLib_font_download : public TThdJobWorker {
   void Execute() override;
 
  private:
+  TUtilityData& service_;
+
   // Where the transfer stands: the file's size, the package count, the bytes
   // still to send and those sent.
   struct TransferState {

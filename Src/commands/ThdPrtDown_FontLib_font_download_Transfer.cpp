@@ -124,7 +124,7 @@ bool TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_Package(
   if (length < 0) throw platform::ERangeError(u"A package of " + Int(length) + u" bytes");
   const TObjCmnFunc& bytesOf = *G_ObjCmnFunc.Get();
   std::vector<uint8_t> packet(kHeaderSize + static_cast<size_t>(length));
-  const Text command = G_UtilityData.Get()->BuildDoCommand(
+  const Text command = service_.BuildDoCommand(
       G_ConstKeyDoName.Get()->Field(TConstKeyDoName::kFontDownload));
   const Text hex = bytesOf.TextToHexText(command);
   const std::vector<uint8_t> commandBytes = CommandBytesOfHex(hex);
@@ -147,7 +147,7 @@ bool TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_Package(
     throw platform::EInOutError(u"The file \"" + FileName + u"\" ended before " + Int(length) +
                                 u" bytes from offset " + Int(offset));
   }
-  const uint32_t checksum = G_UtilityData.Get()->Crc32(packet.data(), kHeaderSize, length);
+  const uint32_t checksum = service_.Crc32(packet.data(), kHeaderSize, length);
   bytesOf.PutInt32LE(static_cast<int32_t>(checksum), packet.data(), kChecksumAt);
 
   const Text step = LogIndent + u"Execute_Part_DownloadFile_Package____x - ";
@@ -227,6 +227,6 @@ void TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_ResetPrinter()
 }
 
 void TThdPrtDown_FontLib_font_download::WriteDoCommand(const Text& actionName) {
-  const Text command = G_UtilityData.Get()->BuildDoCommand(actionName);
+  const Text command = service_.BuildDoCommand(actionName);
   WriteHexCommand(G_ObjCmnFunc.Get()->TextToHexText(command));
 }

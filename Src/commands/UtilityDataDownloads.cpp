@@ -30,7 +30,7 @@ bool TUtilityData::StartFontDownload(const Text& fileName, Text& msg, int32_t& m
   TUtilityVar& var = WorkerListHolder();
   {
     platform::CriticalSectionGuard guard(*var.WorkerListLock);
-    auto worker = std::make_unique<TThdPrtDown_FontLib_font_download>();
+    auto worker = std::make_unique<TThdPrtDown_FontLib_font_download>(*this);
     TThdPrtDown_FontLib_font_download& started = *worker;
     var.WorkerList->push_back(std::move(worker));
     started.FileName = fileName;

@@ -124,3 +124,14 @@ TEST_F(FontDownloadHost, ShutDownStopsRunningDownloadsTheLaterStartedFirst) {
   EXPECT_EQ(finished, (std::vector<std::thread::id>{threads[1], threads[0]}));
   EXPECT_TRUE(LogLinesStartingWith(kSupervisorLine).empty()) << "neither had ended by itself";
 }
+
+TEST_F(FontDownloadHost, AShutDownWhileThePackageSizeIsAwaitedEndsTheDownloadCleanly) {
+  sim.SetGetValReply("pack_length", {});  // the query fails after its 100 ms wait
+  ASSERT_EQ(Start(FontFile(1500)).idLen, 32);
+  ASSERT_TRUE(WaitUntil([&] { return !sim.RecordsOf(Sim::Call::WriteData).empty(); }));
+  ShutDown();  // the worker goes on while the service object is being freed
+  EXPECT_EQ(Events(), Joined<std::string>({OpeningEventLines(2), {"4 ThdFinished:1"}}))
+      << "the stop is seen before the first package";
+  EXPECT_TRUE(sim.FontPackets().empty());
+  EXPECT_FALSE(sim.PortOpen());
+}

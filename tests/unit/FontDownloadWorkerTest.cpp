@@ -32,7 +32,7 @@ class FontWorker : public ReadyLibrary {
     return path;
   }
   static std::unique_ptr<Worker> NewWorker(const std::string& path) {
-    auto worker = std::make_unique<Worker>();
+    auto worker = std::make_unique<Worker>(*G_UtilityData.Get());
     worker->FileName = platform::Utf8ToText(path);
     return worker;
   }
