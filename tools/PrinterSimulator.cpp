@@ -205,7 +205,7 @@ void PrinterSimulator::Clear() {
   records_.clear();
   events_.clear();
   pending_.clear();
-  laterPieces_.clear();
+  laterChunks_.clear();
   fontPackets_.clear();
   receivedFont_.clear();
 }
@@ -281,11 +281,11 @@ bool PrinterSimulator::Faulted(Record& record) {
   return fault == Fault::ReturnFalse;
 }
 
-void PrinterSimulator::Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces) {
+void PrinterSimulator::Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& chunks) {
   std::vector<std::vector<uint8_t>> parts;
   auto from = bytes.begin();
-  for (size_t piece : pieces) {
-    const auto n = static_cast<std::ptrdiff_t>(std::min<size_t>(piece, bytes.end() - from));
+  for (size_t chunk : chunks) {
+    const auto n = static_cast<std::ptrdiff_t>(std::min<size_t>(chunk, bytes.end() - from));
     parts.emplace_back(from, from + n);
     from += n;
   }
@@ -294,7 +294,7 @@ void PrinterSimulator::Send(const std::vector<uint8_t>& bytes, const std::vector
     if (i == 0) {
       pending_.insert(pending_.end(), parts[0].begin(), parts[0].end());
     } else {
-      laterPieces_.push_back(std::move(parts[i]));
+      laterChunks_.push_back(std::move(parts[i]));
     }
   }
 }
@@ -325,7 +325,7 @@ void PrinterSimulator::AnswerFontPacket(const std::vector<uint8_t>& packet) {
   p.kept = p.Valid() && Accepts(answer.bytes);
   if (p.kept) receivedFont_.insert(receivedFont_.end(), packet.begin() + kPacketHeader, packet.end());
   fontPackets_.push_back(p);
-  if (!silent_) Send(answer.bytes, answer.pieces);
+  if (!silent_) Send(answer.bytes, answer.chunks);
 }
 
 void PrinterSimulator::Answer(const std::vector<uint8_t>& command) {
@@ -418,10 +418,10 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadData(uint8_t* Buf, int32_t E
   }
   if (!r.bytes.empty()) std::memcpy(Buf, r.bytes.data(), r.bytes.size());
   if (ActualLen != nullptr) *ActualLen = r.reportedLen;
-  if (!sim.laterPieces_.empty()) {
-    const std::vector<uint8_t>& next = sim.laterPieces_.front();
+  if (!sim.laterChunks_.empty()) {
+    const std::vector<uint8_t>& next = sim.laterChunks_.front();
     sim.pending_.insert(sim.pending_.end(), next.begin(), next.end());
-    sim.laterPieces_.pop_front();
+    sim.laterChunks_.pop_front();
   }
   return r.result ? 1 : 0;
 }

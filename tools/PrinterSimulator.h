@@ -140,15 +140,15 @@ class PrinterSimulator {
   };
 
   // How the printer answers one font packet: the answer's bytes (fewer than
-  // 8 make a short answer, none no answer at all) and the sizes of the pieces
-  // in which they arrive, one more piece becoming readable after each read
+  // 8 make a short answer, none no answer at all) and the sizes of the chunks
+  // in which they arrive, one more chunk becoming readable after each read
   // (empty: all at once).
   struct PacketAnswer {
-    PacketAnswer(std::vector<uint8_t> bytes = Accepting(), std::vector<size_t> pieces = {})
-        : bytes(std::move(bytes)), pieces(std::move(pieces)) {}
+    PacketAnswer(std::vector<uint8_t> bytes = Accepting(), std::vector<size_t> chunks = {})
+        : bytes(std::move(bytes)), chunks(std::move(chunks)) {}
 
     std::vector<uint8_t> bytes;
-    std::vector<size_t> pieces;
+    std::vector<size_t> chunks;
   };
 
   // Becomes the printer behind the callbacks; only one may exist at a time.
@@ -243,8 +243,8 @@ class PrinterSimulator {
   bool Faulted(Record& record);
   void Answer(const std::vector<uint8_t>& command);
   void AnswerFontPacket(const std::vector<uint8_t>& packet);
-  // What the printer sends: its first piece readable now, the others later.
-  void Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces);
+  // What the printer sends: its first chunk readable now, the others later.
+  void Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& chunks);
   Record& Add(Call call);
 
   mutable std::mutex mutex_;
@@ -252,7 +252,7 @@ class PrinterSimulator {
   std::vector<Event> events_;
   std::deque<ReadStep> script_;
   std::deque<uint8_t> pending_;  // what the printer has sent and nobody read yet
-  std::deque<std::vector<uint8_t>> laterPieces_;  // sent, readable one more after each read
+  std::deque<std::vector<uint8_t>> laterChunks_;  // sent, readable one more after each read
   std::deque<PacketAnswer> packetScript_;
   std::optional<PacketAnswer> packetAnswer_;
   std::vector<FontPacket> fontPackets_;

@@ -148,13 +148,16 @@ class TThdPrtDown_FontLib_font_download : public TThdJobWorker {
   // stop seen before an attempt).
   bool SendPackage(platform::ExclusiveReadFile& file, int32_t index, int32_t packageSize,
                    int32_t retryNum, TransferState& state);
-  // The port phase's steps between opening and closing the port.
+  // The port phase up to its closing: the port closed when open, opened and
+  // tested, and, when it is open, the read buffer emptied, the package size
+  // asked and the transfer run.
   void OpenPortAndDownload(int32_t retryNum);
   // Closes the port, logging its result or its failure, and logs whether it is open.
   void ClosePortAtEnd();
   // Asks whether the port is open and logs the answer.
   bool LogIsPortOpen();
-  // The closing lines and events of Execute (its step 3).
+  // What follows the port phase whatever happened: DownSeconds, the counter
+  // lines and the closing events.
   void FinishExecute(TDateTime started);
   // A pause of the answer reads, counted in SleepSum and SleepReadResponseSum.
   void ReadPause(int32_t ms);

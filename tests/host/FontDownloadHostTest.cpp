@@ -292,7 +292,7 @@ TEST_F(FontDownloadHost, APacketAlwaysRefusedIsSentFourTimesAndTheDownloadIsAban
   EXPECT_TRUE(LogLinesStartingWith("    Down End!").empty());
 }
 
-TEST_F(FontDownloadHost, AnAnswerInTwoPiecesTakesTwoReads) {
+TEST_F(FontDownloadHost, AnAnswerInTwoChunksTakesTwoReads) {
   sim.ScriptPacketAnswers({{Sim::Accepting(), {3, 5}}});
   Download(FontFile(1500));
   EXPECT_EQ(Events(), Joined<std::string>({OpeningEventLines(2), {"4 DownPkgResponseReadTimeNum:2"},
