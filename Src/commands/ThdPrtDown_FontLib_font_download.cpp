@@ -19,7 +19,7 @@ namespace {
 Text Int(int64_t value) { return platform::IntToText(value); }
 
 constexpr char16_t kStars[] = u"********************";
-// What a download does with a larger retry count.
+// The most resends of a refused packet; a larger PkgRetryNum counts as this.
 constexpr int32_t kMostPkgRetries = 6;
 
 }  // namespace
