@@ -45,10 +45,32 @@ PrinterSimulator::EventText TextOf(const uint8_t* bytes, const int32_t* countPtr
   return text;
 }
 
+// A 32-bit value, low byte first.
+std::vector<uint8_t> LittleEndian(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+          static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+}
+
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                              (static_cast<uint32_t>(bytes[at + 3]) << 24));
+}
+
+constexpr size_t kPacketHeader = 39;
+// Every font packet begins with the do command "font_download".
+const std::string kFontPacketHead = kPrefix + "do \"font_download\"" + kCrLf;
+
+bool Accepts(const std::vector<uint8_t>& answer) {
+  return answer.size() == 8 && answer[0] == 0x1B && answer[1] == 0x1C && answer[2] == 0x26 &&
+         answer[7] == 0x00;
+}
+
 }  // namespace
 
 PrinterSimulator::PrinterSimulator() {
   getValReplies_["version"] = Bytes("V2.10.05");
+  getValReplies_["pack_length"] = LittleEndian(1024);
   keyValues_[106] = 1;
   keyValues_[115] = 0;
   PrinterSimulator* none = nullptr;
@@ -107,6 +129,43 @@ void PrinterSimulator::SetEventFault(Fault fault) {
   eventFault_ = fault;
 }
 
+void PrinterSimulator::SetPackageSize(int32_t size) {
+  SetGetValReply("pack_length", LittleEndian(size));
+}
+
+void PrinterSimulator::ScriptPacketAnswers(std::vector<PacketAnswer> answers) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  packetScript_.insert(packetScript_.end(), answers.begin(), answers.end());
+}
+
+void PrinterSimulator::SetPacketAnswer(std::optional<PacketAnswer> answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  packetAnswer_ = std::move(answer);
+}
+
+std::vector<uint8_t> PrinterSimulator::Accepting() { return {0x1B, 0x1C, 0x26, 0, 0, 0, 0, 0}; }
+
+std::vector<uint8_t> PrinterSimulator::Refusing() { return {0x1B, 0x1C, 0x26, 0, 0, 0, 0, 1}; }
+
+uint32_t PrinterSimulator::Checksum(const std::vector<uint8_t>& data) {
+  uint32_t reg = 0;
+  for (uint8_t b : data) {
+    reg ^= b;
+    for (int bit = 0; bit < 8; ++bit) reg = (reg & 1) != 0 ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+  }
+  return reg ^ 0xFFFFFFFFu;
+}
+
+std::vector<PrinterSimulator::FontPacket> PrinterSimulator::FontPackets() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return fontPackets_;
+}
+
+std::vector<uint8_t> PrinterSimulator::ReceivedFont() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return receivedFont_;
+}
+
 void PrinterSimulator::SetPortOpen(bool open) {
   std::lock_guard<std::mutex> lock(mutex_);
   open_ = open;
@@ -146,6 +205,9 @@ void PrinterSimulator::Clear() {
   records_.clear();
   events_.clear();
   pending_.clear();
+  laterChunks_.clear();
+  fontPackets_.clear();
+  receivedFont_.clear();
 }
 
 std::vector<uint8_t> PrinterSimulator::DoCommand(const std::string& action) {
@@ -219,7 +281,58 @@ bool PrinterSimulator::Faulted(Record& record) {
   return fault == Fault::ReturnFalse;
 }
 
+void PrinterSimulator::Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& chunks) {
+  std::vector<std::vector<uint8_t>> parts;
+  auto from = bytes.begin();
+  for (size_t chunk : chunks) {
+    const auto n = static_cast<std::ptrdiff_t>(std::min<size_t>(chunk, bytes.end() - from));
+    parts.emplace_back(from, from + n);
+    from += n;
+  }
+  if (from != bytes.end()) parts.emplace_back(from, bytes.end());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i == 0) {
+      pending_.insert(pending_.end(), parts[0].begin(), parts[0].end());
+    } else {
+      laterChunks_.push_back(std::move(parts[i]));
+    }
+  }
+}
+
+void PrinterSimulator::AnswerFontPacket(const std::vector<uint8_t>& packet) {
+  FontPacket p;
+  p.size = packet.size();
+  if (packet.size() >= kPacketHeader) {
+    p.offset = Int32At(packet, 27);
+    p.length = Int32At(packet, 31);
+    p.checksum = static_cast<uint32_t>(Int32At(packet, 35));
+    p.lengthOk = p.length >= 0 && packet.size() == kPacketHeader + static_cast<size_t>(p.length);
+    p.offsetOk = p.offset >= 0 && static_cast<size_t>(p.offset) == receivedFont_.size();
+    if (p.lengthOk) {
+      const std::vector<uint8_t> data(packet.begin() + kPacketHeader, packet.end());
+      p.checksumOk = Checksum(data) == p.checksum;
+    }
+  }
+  PacketAnswer answer;
+  if (!packetScript_.empty()) {
+    answer = packetScript_.front();
+    packetScript_.pop_front();
+  } else if (packetAnswer_) {
+    answer = *packetAnswer_;
+  } else if (!p.Valid()) {
+    answer.bytes = Refusing();
+  }
+  p.kept = p.Valid() && Accepts(answer.bytes);
+  if (p.kept) receivedFont_.insert(receivedFont_.end(), packet.begin() + kPacketHeader, packet.end());
+  fontPackets_.push_back(p);
+  if (!silent_) Send(answer.bytes, answer.chunks);
+}
+
 void PrinterSimulator::Answer(const std::vector<uint8_t>& command) {
+  if (StartsWith(command, kFontPacketHead)) {
+    AnswerFontPacket(command);
+    return;
+  }
   if (silent_) return;
   if (const auto key = GetValKey(command)) {
     const auto reply = getValReplies_.find(*key);
@@ -305,6 +418,11 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadData(uint8_t* Buf, int32_t E
   }
   if (!r.bytes.empty()) std::memcpy(Buf, r.bytes.data(), r.bytes.size());
   if (ActualLen != nullptr) *ActualLen = r.reportedLen;
+  if (!sim.laterChunks_.empty()) {
+    const std::vector<uint8_t>& next = sim.laterChunks_.front();
+    sim.pending_.insert(sim.pending_.end(), next.begin(), next.end());
+    sim.laterChunks_.pop_front();
+  }
   return r.result ? 1 : 0;
 }
 
@@ -371,6 +489,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnEvent(
   }
   e.one = One;
   e.codeA = CodeA;
+  e.thread = std::this_thread::get_id();
   sim.events_.push_back(e);
   if (sim.eventFault_ == Fault::Throw) throw std::runtime_error("simulated failure of the event");
   return sim.eventFault_ == Fault::ReturnFalse ? 0 : 1;

@@ -3,8 +3,10 @@
 //
 // It records every callback call it receives, in order, with every byte
 // written, and answers reads the way a printer would: the answer to a getval
-// command for a key it knows (such as "version") and the one byte that
-// answers a numeric getkey command.  Tests script other answers (in chunks,
+// command for a key it knows (such as "version", and "pack_length" with its
+// package size), the one byte that answers a numeric getkey command, and the
+// 8-byte answer to a font-download packet, whose header, offset, length and
+// checksum it checks and whose data it puts together into the received font.  Tests script other answers (in chunks,
 // short, silent, failing, or reporting more bytes than asked) and switch
 // faults on (a callback that returns false or throws).  It also records the
 // host's event callback with all 29 arguments as received.
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,7 +114,8 @@ class PrinterSimulator {
     std::string bytes;        // the count bytes at the byte pointer
   };
 
-  // One event: the 29 arguments as the host received them.
+  // One event: the 29 arguments as the host received them, and the thread
+  // that sent it.
   struct Event {
     EventText texts[7];
     bool nilField = true;                       // argument 4
@@ -119,6 +123,32 @@ class PrinterSimulator {
     int32_t codeB = 0, kind = 0;                // through arguments 8 and 9
     int32_t zero1 = -1, zero2 = -1;             // through arguments 10 and 11
     bool nilIntPtrs = false;                    // any of arguments 5, 8 to 11 was nil
+    std::thread::id thread;
+  };
+
+  // One font-download packet as the printer received it, with its checks.
+  struct FontPacket {
+    int32_t offset = 0;      // as its header says
+    int32_t length = 0;      // as its header says
+    uint32_t checksum = 0;   // as its header says
+    size_t size = 0;         // the bytes written
+    bool lengthOk = false;   // size is 39 + length
+    bool offsetOk = false;   // offset is the size of the font received so far
+    bool checksumOk = false; // checksum is Checksum of the data
+    bool kept = false;       // the answer accepted it and its data joined the font
+    bool Valid() const { return lengthOk && offsetOk && checksumOk; }
+  };
+
+  // How the printer answers one font packet: the answer's bytes (fewer than
+  // 8 make a short answer, none no answer at all) and the sizes of the chunks
+  // in which they arrive, one more chunk becoming readable after each read
+  // (empty: all at once).
+  struct PacketAnswer {
+    PacketAnswer(std::vector<uint8_t> bytes = Accepting(), std::vector<size_t> chunks = {})
+        : bytes(std::move(bytes)), chunks(std::move(chunks)) {}
+
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> chunks;
   };
 
   // Becomes the printer behind the callbacks; only one may exist at a time.
@@ -147,12 +177,32 @@ class PrinterSimulator {
   void SetPortOpen(bool open);
   bool PortOpen() const;
 
+  // ---- font downloads.
+  // The package size that answers "pack_length", 4 bytes little-endian;
+  // 1024 unless set.  SetGetValReply("pack_length", ...) sets any other answer.
+  void SetPackageSize(int32_t size);
+  // Answers to the next font packets, one each in order of arrival.
+  void ScriptPacketAnswers(std::vector<PacketAnswer> answers);
+  // The answer to every packet that no script answers; without one (the
+  // default) a valid packet is accepted and any other refused.
+  void SetPacketAnswer(std::optional<PacketAnswer> answer);
+  // 1B 1C 26 00 00 00 00 00 and 1B 1C 26 00 00 00 00 01.
+  static std::vector<uint8_t> Accepting();
+  static std::vector<uint8_t> Refusing();
+  // The printer's checksum: the reflected CRC-32 of EDB88320 with the
+  // register starting at 0, inverted at the end.
+  static uint32_t Checksum(const std::vector<uint8_t>& data);
+  std::vector<FontPacket> FontPackets() const;
+  // The font as the kept packets put it together.
+  std::vector<uint8_t> ReceivedFont() const;
+
   // ---- what happened.
   std::vector<Record> Records() const;
   std::vector<Record> RecordsOf(Call call) const;
   std::vector<Call> Calls() const;
   std::vector<Event> Events() const;
-  // Forgets the records and events, and the answers not yet read.
+  // Forgets the records, events, font packets and received font, and the
+  // answers not yet read.
   void Clear();
 
   // ---- the commands the printer understands, as the library sends them.
@@ -192,6 +242,9 @@ class PrinterSimulator {
   // result (false), raising when the fault is Throw.
   bool Faulted(Record& record);
   void Answer(const std::vector<uint8_t>& command);
+  void AnswerFontPacket(const std::vector<uint8_t>& packet);
+  // What the printer sends: its first chunk readable now, the others later.
+  void Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& chunks);
   Record& Add(Call call);
 
   mutable std::mutex mutex_;
@@ -199,6 +252,11 @@ class PrinterSimulator {
   std::vector<Event> events_;
   std::deque<ReadStep> script_;
   std::deque<uint8_t> pending_;  // what the printer has sent and nobody read yet
+  std::deque<std::vector<uint8_t>> laterChunks_;  // sent, readable one more after each read
+  std::deque<PacketAnswer> packetScript_;
+  std::optional<PacketAnswer> packetAnswer_;
+  std::vector<FontPacket> fontPackets_;
+  std::vector<uint8_t> receivedFont_;
   std::map<std::string, std::vector<uint8_t>> getValReplies_;
   std::map<int16_t, uint8_t> keyValues_;
   std::map<Call, Fault> faults_;

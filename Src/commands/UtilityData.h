@@ -76,8 +76,31 @@ class TUtilityData {
   // in the read's log lines.  Catches nothing.
   void RunDebugVersionQuery();
 
+  // ---- the checksum of the font-download packets.
+
+  // The reflected CRC-32 of polynomial EDB88320 over bytes[start ..
+  // start + count - 1], with the register starting at 0 instead of FFFFFFFF,
+  // the result inverted: "123456789" gives D202D277 (the common CRC-32
+  // CBF43926), no bytes or only zero bytes give FFFFFFFF.
+  uint32_t Crc32(const uint8_t* bytes, int32_t start, int32_t count) const;
+
   // ---- downloads.
 
+  // Starts a font download of fileName on a worker of its own: under the
+  // worker-list lock, lists a new worker, gives it the file and a new job id
+  // (also handed out in jobId) and starts it.  A missing file starts nothing:
+  // msg := "File Not Exists", msgLen and jobId stay as they were.  Otherwise
+  // msg := empty and msgLen := 0.  Always false; the worker reports the
+  // outcome through the host's event callback.
+  bool StartFontDownload(const Text& fileName, Text& msg, int32_t& msgLen, Text& jobId);
+  // Under the worker-list lock, stops the first listed worker whose job id is
+  // jobId (exact and case-sensitive), waits until its thread has ended (it
+  // then has closed the port and sent its closing events), frees it and
+  // writes the host-log line "... PrtDown_FontLib_font_download__Stop____x
+  // ,After,Succ ..."; true.  Without such a worker: the line with
+  // ",After,NotFound" and false.  The platform's exception when the worker
+  // list does not exist (before CmdsInit).
+  bool StopFontDownload(const Text& jobId);
   // Stops, waits for and frees every listed worker, the last started first,
   // under the worker-list lock.
   void StopAllFontDownloads();

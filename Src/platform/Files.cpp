@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -77,6 +78,56 @@ bool MoveFileNoReplace(const Text& from, const Text& to) {
   if (link(source.c_str(), target.c_str()) != 0) return false;
   unlink(source.c_str());
   return true;
+}
+
+ExclusiveReadFile::ExclusiveReadFile(const Text& path) : path_(path) {
+  const int fd = open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    throw EInOutError(u"Cannot open file \"" + path + u"\". " + ErrorText(error));
+  }
+  // flock, not fcntl: its lock belongs to this open file, so a second open in
+  // the same process is kept out too, and it needs no write access.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    const Text reason = error == EWOULDBLOCK ? Text(u"The file is in use by another opener.")
+                                             : ErrorText(error);
+    throw EInOutError(u"Cannot open file \"" + path + u"\". " + reason);
+  }
+  fd_ = fd;
+}
+
+ExclusiveReadFile::~ExclusiveReadFile() { close(fd_); }
+
+int64_t ExclusiveReadFile::Size() const {
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) {
+    throw EInOutError(u"I/O error: cannot read the size of \"" + path_ + u"\": " + ErrorText(errno));
+  }
+  return st.st_size;
+}
+
+int64_t ExclusiveReadFile::Position() const { return lseek(fd_, 0, SEEK_CUR); }
+
+void ExclusiveReadFile::SetPosition(int64_t position) {
+  if (lseek(fd_, position, SEEK_SET) < 0) {
+    throw EInOutError(u"I/O error: cannot move in \"" + path_ + u"\": " + ErrorText(errno));
+  }
+}
+
+int32_t ExclusiveReadFile::Read(uint8_t* buffer, int32_t count) {
+  int32_t done = 0;
+  while (done < count) {
+    const ssize_t n = read(fd_, buffer + done, static_cast<size_t>(count - done));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(u"I/O error: cannot read \"" + path_ + u"\": " + ErrorText(errno));
+    }
+    done += static_cast<int32_t>(n);
+  }
+  return done;
 }
 
 Text GetEnvironmentVariable(const Text& name) {

@@ -5,6 +5,8 @@
 // folder in a temporary folder that way).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Text.h"
 
 namespace platform {
@@ -30,6 +32,36 @@ void AppendToFile(const Text& path, const AnsiText& bytes);
 
 // Moves a file; fails (false) when the target exists, never replacing it.
 bool MoveFileNoReplace(const Text& from, const Text& to);
+
+// A file opened for reading with exclusive sharing, as the font download
+// reads its file: while it is open, no other exclusive open of the same file
+// succeeds, in this process or another (an advisory lock on POSIX, so only
+// openers that ask for it are kept out).  Closed when freed.
+class ExclusiveReadFile {
+ public:
+  // Opens path for reading.  EInOutError when the file does not exist,
+  // cannot be read, or is held exclusively already: failing to get the lock
+  // is failing to open.
+  explicit ExclusiveReadFile(const Text& path);
+  ~ExclusiveReadFile();
+  ExclusiveReadFile(const ExclusiveReadFile&) = delete;
+  ExclusiveReadFile& operator=(const ExclusiveReadFile&) = delete;
+
+  // The size in bytes as it is now.  EInOutError when it cannot be learnt.
+  int64_t Size() const;
+  // The position of the next read, from 0.
+  int64_t Position() const;
+  // Moves the position; EInOutError for a negative one.
+  void SetPosition(int64_t position);
+  // Reads up to count bytes at the position into buffer and moves the
+  // position on by what was read; returns that count, less than count only
+  // at the end of the file.  EInOutError when the read fails.
+  int32_t Read(uint8_t* buffer, int32_t count);
+
+ private:
+  Text path_;
+  int fd_ = -1;
+};
 
 // The value of an environment variable; empty when unset.
 Text GetEnvironmentVariable(const Text& name);

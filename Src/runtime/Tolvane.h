@@ -307,6 +307,50 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBufEOF(intptr_t V1, intptr_t V2
                                                         intptr_t V4, intptr_t V5, intptr_t V6,
                                                         intptr_t V7, intptr_t V8);
 
+/* ------------------------------------------------------------- font download */
+
+/*
+** Starts copying the font file FileName to the printer on a worker thread and
+** returns at once.  Waits for readiness: before it nothing is started.
+** MsgBuf (room for 16 characters) receives the message with its terminating
+** zero and *MsgLen its length: "File Not Exists" (15) for a missing file,
+** else empty (0).  IdBuf (room for 32 bytes) receives the job id, 32
+** upper-case hexadecimal digits without terminator, and *IdLen its length:
+** 32 when a download was started, else 0.  Always returns false.
+**
+** The worker reopens the port, asks the printer's package size, sends the
+** file in checksummed packets (a refused one up to 3 more times), resets the
+** printer after a whole download and closes the port.  It reports on its own
+** thread through the event callback: kind 3 "LblPInfo.Visible:1",
+** "proA.Visible:1", kind 1, kind 3 "proA.Position:0", kind 4
+** "OpenPortState:1" (or 0: nothing is sent), kind 3 "proA.Max:" + packages;
+** per packet "DownPkgResponseReadTimeNum:" + n from the second answer read
+** on, "DownPkgResponseState:1" (or 0) and for an accepted one kind 2, text 0
+** "total,index,size,sent" and texts 1 to 4 "TotalPackage:", "CurrPkgIdx:",
+** "TotalSize:", "DownedSizeNum:" + each number; "DownResState:1" (whole) or
+** 0 (an empty file); "DownResState_2:1" with "Res_DownSeconds:" + seconds
+** after a whole download; "ThdFinished:1" always, alone when the file was
+** missing when the worker started.  A stop, a failure, a port that did not
+** open or a packet refused too often send no "DownResState".
+** Guarded: "ERRNO:20200714_152001".
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
+    const TolvaneChar* FileName, TolvaneChar* MsgBuf, int32_t* MsgLen, uint8_t* IdBuf,
+    int32_t* IdLen);
+
+/*
+** Stops the download whose job id is JobId (exact, case-sensitive) and waits
+** until its worker has ended: when it returns true, the worker has closed the
+** port and the host has received "ThdFinished:1", on the worker's thread, so
+** the event callback must not wait for the thread that calls this.  False for
+** an id never given out and for a download that has ended and been freed
+** already (the library frees ended downloads shortly after their end).  No
+** readiness test.  Guarded: "ERRNO:20200718_180001"; before CmdsInit it
+** raises.
+*/
+TOLVANE_API TolvaneBool TOLVANE_STDCALL
+Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId);
+
 /* ---------------------------------------------------------- message dispatch */
 
 /*

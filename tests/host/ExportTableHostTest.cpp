@@ -45,6 +45,8 @@ const char* const kExports[] = {
     "Cmds_ReadBuf",
     "Cmds_ReadDataEOF",
     "Cmds_ReadBufEOF",
+    "Cmds_PrtDown_FontLib_font_download",
+    "Cmds_PrtDown_FontLib_font_download__Stop",
     "TolvaneProcessMessages",
     "Cmds_GetCommandHexStr_ByKey",
     "Cmds_GetCommandHexStr_ByKey_WithArea",

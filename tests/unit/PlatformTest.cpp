@@ -46,6 +46,29 @@ TEST(Files, AppendCreatesOneLevelAndFailsClearly) {
   EXPECT_FALSE(platform::FileExists(platform::Utf8ToText(folder.File("a"))));
 }
 
+TEST(Files, AnExclusiveReadReadsMovesAndKeepsOtherExclusiveOpensOut) {
+  TempFolder folder;
+  WriteFile(folder.File("font"), "0123456789");
+  const Text path = platform::Utf8ToText(folder.File("font"));
+  {
+    platform::ExclusiveReadFile file(path);
+    EXPECT_EQ(file.Size(), 10);
+    uint8_t buf[8] = {};
+    EXPECT_EQ(file.Read(buf, 4), 4);
+    EXPECT_EQ(std::string(buf, buf + 4), "0123");
+    EXPECT_EQ(file.Position(), 4);
+    file.SetPosition(8);
+    EXPECT_EQ(file.Read(buf, 8), 2) << "fewer only at the end";
+    EXPECT_EQ(std::string(buf, buf + 2), "89");
+    EXPECT_EQ(file.Position(), 10);
+    EXPECT_THROW(platform::ExclusiveReadFile second(path), platform::EInOutError);
+    EXPECT_EQ(ReadFile(folder.File("font")), "0123456789") << "plain reads are not kept out";
+  }
+  EXPECT_NO_THROW(platform::ExclusiveReadFile again(path)) << "closing releases it";
+  EXPECT_THROW(platform::ExclusiveReadFile missing(platform::Utf8ToText(folder.File("none"))),
+               platform::EInOutError);
+}
+
 TEST(NamedMutex, OpenFindsOnlyWhatExistsAndTheLastHandleRemovesIt) {
   const Text name = u"TolvaneTest_Mutex_" + platform::IntToText(getpid());
   const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);

@@ -1,0 +1,75 @@
+// The worker's events to the host.
+#include "commands/EventBridge.h"
+#include "commands/EventMutex.h"
+#include "commands/ThdPrtDown_FontLib_font_download.h"
+
+namespace {
+
+Text Int(int64_t value) { return platform::IntToText(value); }
+
+Text Flag(bool value) { return value ? u"1" : u"0"; }
+
+constexpr int32_t kCodeA = 2;
+constexpr int32_t kCodeB = 1;
+constexpr int32_t kSignal = 1;
+constexpr int32_t kProgress = 2;
+constexpr int32_t kControlProperty = 3;
+constexpr int32_t kState = 4;
+
+}  // namespace
+
+void TThdPrtDown_FontLib_font_download::SendEvent(const Text& text0, int32_t kind,
+                                                  const Text& text1, const Text& text2,
+                                                  const Text& text3, const Text& text4,
+                                                  const Text& text5, const Text& text6) {
+  WaitCedMutex();
+  try {
+    SendCommunicationEvent(text0, kCodeA, kCodeB, kind, text1, text2, text3, text4, text5, text6);
+  } catch (...) {
+    ReleaseCedMutex();
+    throw;
+  }
+  ReleaseCedMutex();
+}
+
+void TThdPrtDown_FontLib_font_download::SyncShowProgress() {
+  SendEvent(Text(), kControlProperty, u"LblPInfo.Visible:1");
+  SendEvent(Text(), kControlProperty, u"proA.Visible:1");
+  SendEvent(Text(), kSignal, Text());
+  SendEvent(Text(), kControlProperty, u"proA.Position:0");
+}
+
+void TThdPrtDown_FontLib_font_download::SyncOpenPortState(bool open) {
+  SendEvent(Text(), kState, u"OpenPortState:" + Flag(open));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncProAMax(int32_t total) {
+  SendEvent(Text(), kControlProperty, u"proA.Max:" + Int(total));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncDownPkgResponseReadTimeNum(int32_t readNumber) {
+  SendEvent(Text(), kState, u"DownPkgResponseReadTimeNum:" + Int(readNumber));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncDownPkgResponseState(bool accepted) {
+  SendEvent(Text(), kState, u"DownPkgResponseState:" + Flag(accepted));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncDownProgress(int32_t total, int32_t index,
+                                                         int32_t size, int32_t sent) {
+  SendEvent(Int(total) + u"," + Int(index) + u"," + Int(size) + u"," + Int(sent), kProgress,
+            u"TotalPackage:" + Int(total), u"CurrPkgIdx:" + Int(index), u"TotalSize:" + Int(size),
+            u"DownedSizeNum:" + Int(sent));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncDownResState(bool whole) {
+  SendEvent(Text(), kState, u"DownResState:" + Flag(whole));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncDownResState_2() {
+  SendEvent(Text(), kState, u"DownResState_2:1", u"Res_DownSeconds:" + Int(DownSeconds));
+}
+
+void TThdPrtDown_FontLib_font_download::SyncThdFinished() {
+  SendEvent(Text(), kState, u"ThdFinished:1");
+}

@@ -1,0 +1,116 @@
+// A ready library, as a host has it, whose port and event callbacks lead to
+// the printer simulator, with a font file to download.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FontDownloadEvents.h"
+#include "HostFixture.h"
+#include "PrinterSimulator.h"
+
+class FontDownloadHost : public HostTest {
+ protected:
+  void SetUp() override {
+    StartWithLog(LogFile());
+    sim.Register(RegistrationsOf(lib));
+    TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+    ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
+  }
+  void TearDown() override { ShutDown(); }
+
+  // CmdsUnInit once: it waits for every worker, so the log is complete after it.
+  void ShutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    TOLVANE_FN(lib, CmdsUnInit)();
+  }
+
+  std::string LogFile() const { return folder.File("host.log"); }
+  std::vector<std::string> LogMessages() const { return HostLogMessages(LogFile()); }
+
+  // A font file of size bytes whose bytes all differ from their neighbours'.
+  std::string FontFile(size_t size, const std::string& name = "font.bin") {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    const std::string path = folder.File(name);
+    WriteFile(path, bytes);
+    return path;
+  }
+  static std::vector<uint8_t> BytesOf(const std::string& path) {
+    const std::string content = ReadFile(path);
+    return std::vector<uint8_t>(content.begin(), content.end());
+  }
+
+  struct StartResult {
+    TolvaneBool result = 1;
+    std::string msg;
+    int32_t msgLen = -1;
+    std::string id;
+    int32_t idLen = -1;
+  };
+  StartResult Start(const std::string& path) {
+    StartResult r;
+    const std::u16string file = U(path);
+    char16_t msg[64];
+    std::fill(std::begin(msg), std::end(msg), u'#');
+    uint8_t id[64];
+    std::fill(std::begin(id), std::end(id), '#');
+    r.result = TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download)(file.c_str(), msg, &r.msgLen,
+                                                                     id, &r.idLen);
+    r.msg = S(msg);
+    r.id.assign(reinterpret_cast<const char*>(id), r.idLen > 0 ? r.idLen : 0);
+    EXPECT_EQ(id[r.idLen > 0 ? r.idLen : 0], '#') << "no terminator after the id";
+    return r;
+  }
+  bool Stop(const std::string& id) {
+    const std::u16string text = U(id);
+    return TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download__Stop)(text.c_str()) != 0;
+  }
+
+  int FinishedCount() const {
+    int n = 0;
+    for (const std::string& line : EventLines(sim.Events())) n += line == "4 ThdFinished:1";
+    return n;
+  }
+  static bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // Downloads path to its end and shuts the library down.
+  void Download(const std::string& path) {
+    const StartResult started = Start(path);
+    ASSERT_EQ(started.idLen, 32);
+    ASSERT_TRUE(WaitUntil([&] { return FinishedCount() == 1; }));
+    ShutDown();
+  }
+
+  std::vector<std::string> Events() const { return EventLines(sim.Events()); }
+  // The bytes of every write, in order.
+  std::vector<std::vector<uint8_t>> Writes() const {
+    std::vector<std::vector<uint8_t>> writes;
+    for (const auto& r : sim.RecordsOf(PrinterSimulator::Call::WriteData)) writes.push_back(r.bytes);
+    return writes;
+  }
+  // The log messages that begin with text.
+  std::vector<std::string> LogLinesStartingWith(const std::string& text) const {
+    std::vector<std::string> lines;
+    for (const std::string& m : LogMessages()) {
+      if (m.rfind(text, 0) == 0) lines.push_back(m);
+    }
+    return lines;
+  }
+
+  TempFolder folder;
+  PrinterSimulator sim;
+
+ private:
+  bool shutDown_ = false;
+};
