@@ -25,6 +25,7 @@
 #include "ShowCommandExports.h"
 #include "ShowDiagnosticWindow.h"
 #include "ShowFirmwareQuery.h"
+#include "ShowFontDownload.h"
 #include "PrinterSimulator.h"
 
 namespace {
@@ -199,6 +200,7 @@ int Run(const Options& o) {
   if (o.dispatchMs != "0") Dispatch(lib, std::stoi(o.dispatchMs));
   ShowPort(lib, simulator);
   ShowCommandExports(lib, o.printer, std::cout);
+  ShowFontDownload(lib, simulator, std::cout);
   ShowFirmwareQuery(lib, o.firmwareUrl, o.printer, std::cout);
   if (o.window) ShowDiagnosticWindow(lib, std::cout);  // blocks until the window is closed
 
