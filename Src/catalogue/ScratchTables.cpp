@@ -1,5 +1,7 @@
 #include "catalogue/ScratchTables.h"
 
+#include "catalogue/SqlForms.h"
+
 namespace {
 
 constexpr const char16_t* kTestTable1Declarations[] = {
@@ -73,11 +75,4 @@ Text ScratchInsertSql(const Text& table, const Text& columns, std::initializer_l
   return sql + u");";
 }
 
-Text DoubleQuoted(const Text& value) {
-  Text quoted = u"\"";
-  for (char16_t c : value) {
-    quoted.push_back(c);
-    if (c == u'"') quoted.push_back(c);
-  }
-  return quoted + u"\"";
-}
+Text DoubleQuoted(const Text& value) { return QuotedLiteral(value, u'"'); }

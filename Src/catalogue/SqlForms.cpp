@@ -31,14 +31,16 @@ Text InsertSql(const Text& table, std::span<const Text> columns, std::span<const
          lines(values) + u");";
 }
 
-Text SqlText(const Text& value) {
-  Text quoted = u"'";
+Text QuotedLiteral(const Text& value, char16_t quote) {
+  Text quoted(1, quote);
   for (char16_t c : value) {
     quoted.push_back(c);
-    if (c == u'\'') quoted.push_back(c);
+    if (c == quote) quoted.push_back(c);
   }
-  return quoted + u"'";
+  return quoted + quote;
 }
+
+Text SqlText(const Text& value) { return QuotedLiteral(value, u'\''); }
 
 Text SqlInt(int64_t value) { return platform::IntToText(value); }
 

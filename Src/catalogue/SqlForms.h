@@ -32,6 +32,9 @@ Text CreateTableSql(const Text& table, std::span<const SqlColumn> columns);
 Text InsertSql(const Text& table, std::span<const Text> columns, std::span<const Text> values,
                const Text& indent);
 
+// value between two quote characters, each quote inside doubled.
+Text QuotedLiteral(const Text& value, char16_t quote);
+
 // SQL literals: a text in single quotes (a quote inside is doubled), an
 // integer in decimal, a date-time as 'yyyy-mm-dd hh:nn:ss.zzz'.
 Text SqlText(const Text& value);
