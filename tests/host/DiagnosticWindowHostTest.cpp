@@ -213,9 +213,9 @@ TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
-// A host that does not link the toolkit gets it with the library and loses
-// it again at unload, and with it the display connection: no descriptor
-// stays open.
+// A host that does not link the toolkit does not get it with the library,
+// only with the first window, and loses it again at unload, and with it the
+// display connection: no descriptor stays open.
 TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnload) {
   FILE* probe = popen(TOLVANE_WINDOW_PROBE_PATH, "r");
   ASSERT_NE(probe, nullptr);
@@ -223,11 +223,12 @@ TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnl
   const bool read = fgets(line, sizeof line, probe) != nullptr;
   EXPECT_EQ(pclose(probe), 0);
   ASSERT_TRUE(read);
-  int shown = -1, before = -1, after = -2, toolkitLoaded = -1;
-  ASSERT_EQ(sscanf(line, "shown=%d fds-before=%d fds-after=%d toolkit-loaded=%d", &shown, &before, &after,
-                   &toolkitLoaded),
-            4)
+  int shown = -1, before = -1, after = -2, toolkitLoaded = -1, toolkitWithLibrary = -1;
+  ASSERT_EQ(sscanf(line, "shown=%d fds-before=%d fds-after=%d toolkit-loaded=%d toolkit-with-library=%d", &shown,
+                   &before, &after, &toolkitLoaded, &toolkitWithLibrary),
+            5)
       << line;
+  EXPECT_EQ(toolkitWithLibrary, 0) << "loading the library must not load the window toolkit";
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(after, before);
   EXPECT_EQ(toolkitLoaded, 0);

@@ -3,7 +3,7 @@
 // the library brought along, shuts down and unloads the library, and prints
 // what it saw on one line:
 //
-//   shown=<0|1> fds-before=<n> fds-after=<n> toolkit-loaded=<0|1>
+//   shown=<0|1> fds-before=<n> fds-after=<n> toolkit-loaded=<0|1> toolkit-with-library=<0|1>
 //
 // The test of the diagnostic window runs it under a virtual display.
 #include <dirent.h>
@@ -63,7 +63,11 @@ int main() {
   const int before = OpenFileDescriptors();
   void* lib = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) return 2;
-  void* toolkit = dlopen("libfltk.so.1.3", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  // The library loads the toolkit only with its first window.
+  const bool toolkitWithLibrary = dlopen("libfltk.so.1.3", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD) != nullptr;
+  // The probe takes its own local handle to schedule the close; the view
+  // module then shares that copy, still outside the program's global scope.
+  void* toolkit = dlopen("libfltk.so.1.3", RTLD_NOW | RTLD_LOCAL);
   if (toolkit == nullptr) return 3;
   Find(toolkit, "_ZN2Fl11add_timeoutEdPFvPvES0_", g_addTimeout);
   Find(toolkit, "_ZN2Fl14repeat_timeoutEdPFvPvES0_", g_repeatTimeout);
@@ -77,7 +81,7 @@ int main() {
   reinterpret_cast<decltype(&CmdsUnInit)>(dlsym(lib, "CmdsUnInit"))();
   dlclose(toolkit);
   dlclose(lib);
-  std::printf("shown=%d fds-before=%d fds-after=%d toolkit-loaded=%d\n", shown, before, OpenFileDescriptors(),
-              Mapped("libfltk") ? 1 : 0);
+  std::printf("shown=%d fds-before=%d fds-after=%d toolkit-loaded=%d toolkit-with-library=%d\n", shown, before,
+              OpenFileDescriptors(), Mapped("libfltk") ? 1 : 0, toolkitWithLibrary ? 1 : 0);
   return 0;
 }

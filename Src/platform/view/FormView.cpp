@@ -1,5 +1,7 @@
 // The form view: a form's state shown in an FLTK window, and the modal loop
-// that runs while it is open.
+// that runs while it is open.  It is a module of its own, loaded with the
+// first window the library shows, so that hosts that never show one do not
+// load the toolkit and the display libraries with the library.
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
@@ -13,9 +15,8 @@
 #include <vector>
 
 #include "platform/Form.h"
-#include "platform/GridView.h"
-#include "platform/Timer.h"
-#include "platform/WindowDisplay.h"
+#include "platform/view/GridView.h"
+#include "platform/view/WindowDisplay.h"
 
 namespace platform {
 
@@ -128,17 +129,24 @@ class FormWindow : public Fl_Double_Window {
 
 }  // namespace
 
-void TForm::ShowModal() {
+void ShowFormModal(TForm& form, void (*processMessages)()) {
   OpenWindowDisplay();
-  FormWindow window(*this);
+  FormWindow window(form);
   window.Refresh();
   window.set_modal();
   window.show();
   while (window.shown()) {
     Fl::wait(kDispatchSeconds);
     window.RethrowFailure();
-    ProcessMessages();
+    processMessages();
   }
 }
 
 }  // namespace platform
+
+// The module's one entry: TForm::ShowModal of the library calls it, handing
+// over the library's own message dispatch, whose timers live in the library.
+extern "C" __attribute__((visibility("default"))) void TolvaneView_ShowModal(
+    platform::TForm* form, void (*processMessages)()) {
+  platform::ShowFormModal(*form, processMessages);
+}

@@ -1,4 +1,4 @@
-#include "platform/WindowDisplay.h"
+#include "platform/view/WindowDisplay.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/GridView.h"
+#include "platform/view/GridView.h"
 
 #include <FL/fl_draw.H>
 
