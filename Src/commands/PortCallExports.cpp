@@ -15,7 +15,6 @@
 
 namespace {
 
-Text Int(int64_t value) { return platform::IntToText(value); }
 
 // The lines said to have eight blanks.
 Text Indent8() { return G_LogIndent + u"    "; }
@@ -74,7 +73,7 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int3
   if (!G_AppIsReady) return 0;
   bool result = false;
   try {
-    WriteHostLog(G_LogIndent + u"Cmds_WriteData - BeforeWrite:" + u",tmpfPByteLen1:" + Int(Len) +
+    WriteHostLog(G_LogIndent + u"Cmds_WriteData - BeforeWrite:" + u",tmpfPByteLen1:" + platform::IntToText(Len) +
                  HexPart(Data, Len));
     if (const TIoWriteData callback = G_IoWriteData.load()) {
       try {
@@ -106,19 +105,19 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t Expe
   return Guarded(u"ERRNO:20200712_131601,Msg:", [&]() -> TolvaneBool {
     bool result = false;
     WriteHostLog(G_LogIndent + u"Cmds_ReadData - BeforeRead:" + u",ActualLen:" +
-                 Int(ValueOf(ActualLen)) + u",ExpectLen:" + Int(ExpectLen) +
+                 platform::IntToText(ValueOf(ActualLen)) + u",ExpectLen:" + platform::IntToText(ExpectLen) +
                  HexPart(Buf, ExpectLen));
     if (const TIoReadData callback = G_IoReadData.load()) {
       try {
         result = callback(Buf, ExpectLen, ActualLen) != 0;
         const int32_t actual = ValueOf(ActualLen);
         WriteHostLog(G_LogIndent + u"(LogId:20200719_085801)Cmds_ReadData____x" + u",Res:" +
-                     BoolToText(result) + u" ,ActualLen:" + Int(actual));
+                     BoolToText(result) + u" ,ActualLen:" + platform::IntToText(actual));
         if (result) {
           const int32_t shown = std::min(ExpectLen, actual);
           WriteHostLog(G_LogIndent + u"Cmds_ReadData - AfterRead,RData(Succ):" + u",ActualLen:" +
-                       Int(actual) + u",ExpectLen:" + Int(ExpectLen) + u",AfterRead" +
-                       u",tmpvLen1:" + Int(shown) + HexPart(Buf, shown));
+                       platform::IntToText(actual) + u",ExpectLen:" + platform::IntToText(ExpectLen) + u",AfterRead" +
+                       u",tmpvLen1:" + platform::IntToText(shown) + HexPart(Buf, shown));
         } else {
           WriteHostLog(G_LogIndent + u"Cmds_ReadData - AfterRead,RData(Fail):");
         }

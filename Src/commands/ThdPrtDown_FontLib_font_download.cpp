@@ -16,7 +16,6 @@
 
 namespace {
 
-Text Int(int64_t value) { return platform::IntToText(value); }
 
 constexpr char16_t kStars[] = u"********************";
 // The most resends of a refused packet; a larger PkgRetryNum counts as this.
@@ -66,10 +65,10 @@ void TThdPrtDown_FontLib_font_download::Execute() {
 void TThdPrtDown_FontLib_font_download::FinishExecute(TDateTime started) {
   DownSeconds = static_cast<int32_t>(SecondsBetweenTimes(GetNow(), started));
   const Text head = LogIndent + u"(UtilityFlag)(Tolvane)";
-  WriteLog(head + u",M_UtilityRes_DownSeconds:" + Int(DownSeconds));
-  WriteLog(head + u",M_UtilityRes_SleepSum:" + Int(SleepSum));
-  WriteLog(head + u",M_UtilityRes_SleepReadResponseSum:" + Int(SleepReadResponseSum));
-  WriteLog(head + u",M_UtilityRes_PrtRwIdTimeSum:" + Int(PrtRwIdTimeSum));
+  WriteLog(head + u",M_UtilityRes_DownSeconds:" + platform::IntToText(DownSeconds));
+  WriteLog(head + u",M_UtilityRes_SleepSum:" + platform::IntToText(SleepSum));
+  WriteLog(head + u",M_UtilityRes_SleepReadResponseSum:" + platform::IntToText(SleepReadResponseSum));
+  WriteLog(head + u",M_UtilityRes_PrtRwIdTimeSum:" + platform::IntToText(PrtRwIdTimeSum));
   if (DownSucc) {
     WriteLog(head + u",xxxx before SyncDownResState_2:");
     SyncDownResState_2();
@@ -122,7 +121,7 @@ void TThdPrtDown_FontLib_font_download::OpenPortAndDownload(int32_t retryNum) {
   int32_t dropped = 0;
   service_.ClearReadBuffer(dropped);
   WriteLog(LogIndent + u"...Execute_PrtDownFontLibFontDownload,ClearReadBuffer...,tmpvRResNum:" +
-           Int(dropped));
+           platform::IntToText(dropped));
   int32_t packageSize = PackageSize;
   if (!Execute_GetDevPackageSize(packageSize)) {
     packageSize = service_.GetDefaultPackageSize();
@@ -164,7 +163,7 @@ bool TThdPrtDown_FontLib_font_download::Execute_GetDevPackageSize(int32_t& size)
   int32_t got = 0;
   if (!service_.ReadData(answer, sizeof answer, got) || got != sizeof answer) return false;
   size = G_ObjCmnFunc.Get()->GetInt32LE(answer, 0);
-  WriteLog(LogIndent + u"...Execute_GetDevPackageSize...tmpvDevPackageSize:[" + Int(size) + u"]");
+  WriteLog(LogIndent + u"...Execute_GetDevPackageSize...tmpvDevPackageSize:[" + platform::IntToText(size) + u"]");
   return true;
 }
 

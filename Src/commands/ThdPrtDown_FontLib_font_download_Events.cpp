@@ -5,7 +5,6 @@
 
 namespace {
 
-Text Int(int64_t value) { return platform::IntToText(value); }
 
 Text Flag(bool value) { return value ? u"1" : u"0"; }
 
@@ -44,11 +43,11 @@ void TThdPrtDown_FontLib_font_download::SyncOpenPortState(bool open) {
 }
 
 void TThdPrtDown_FontLib_font_download::SyncProAMax(int32_t total) {
-  SendEvent(Text(), kControlProperty, u"proA.Max:" + Int(total));
+  SendEvent(Text(), kControlProperty, u"proA.Max:" + platform::IntToText(total));
 }
 
 void TThdPrtDown_FontLib_font_download::SyncDownPkgResponseReadTimeNum(int32_t readNumber) {
-  SendEvent(Text(), kState, u"DownPkgResponseReadTimeNum:" + Int(readNumber));
+  SendEvent(Text(), kState, u"DownPkgResponseReadTimeNum:" + platform::IntToText(readNumber));
 }
 
 void TThdPrtDown_FontLib_font_download::SyncDownPkgResponseState(bool accepted) {
@@ -57,9 +56,9 @@ void TThdPrtDown_FontLib_font_download::SyncDownPkgResponseState(bool accepted) 
 
 void TThdPrtDown_FontLib_font_download::SyncDownProgress(int32_t total, int32_t index,
                                                          int32_t size, int32_t sent) {
-  SendEvent(Int(total) + u"," + Int(index) + u"," + Int(size) + u"," + Int(sent), kProgress,
-            u"TotalPackage:" + Int(total), u"CurrPkgIdx:" + Int(index), u"TotalSize:" + Int(size),
-            u"DownedSizeNum:" + Int(sent));
+  SendEvent(platform::IntToText(total) + u"," + platform::IntToText(index) + u"," + platform::IntToText(size) + u"," + platform::IntToText(sent), kProgress,
+            u"TotalPackage:" + platform::IntToText(total), u"CurrPkgIdx:" + platform::IntToText(index), u"TotalSize:" + platform::IntToText(size),
+            u"DownedSizeNum:" + platform::IntToText(sent));
 }
 
 void TThdPrtDown_FontLib_font_download::SyncDownResState(bool whole) {
@@ -67,7 +66,7 @@ void TThdPrtDown_FontLib_font_download::SyncDownResState(bool whole) {
 }
 
 void TThdPrtDown_FontLib_font_download::SyncDownResState_2() {
-  SendEvent(Text(), kState, u"DownResState_2:1", u"Res_DownSeconds:" + Int(DownSeconds));
+  SendEvent(Text(), kState, u"DownResState_2:1", u"Res_DownSeconds:" + platform::IntToText(DownSeconds));
 }
 
 void TThdPrtDown_FontLib_font_download::SyncThdFinished() {

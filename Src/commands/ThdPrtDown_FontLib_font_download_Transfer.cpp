@@ -16,7 +16,6 @@
 
 namespace {
 
-Text Int(int64_t value) { return platform::IntToText(value); }
 
 constexpr char16_t kStars[] = u"********************";
 constexpr int32_t kHeaderSize = 39;
@@ -43,7 +42,7 @@ void TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile(int32_t packag
     // whole, so it is refused instead.
     const int64_t wholeSize = file.Size();
     if (wholeSize > INT32_MAX) {
-      throw platform::EInOutError(u"The file \"" + FileName + u"\" has " + Int(wholeSize) +
+      throw platform::EInOutError(u"The file \"" + FileName + u"\" has " + platform::IntToText(wholeSize) +
                                   u" bytes, more than a download can count");
     }
     if (packageSize == 0) {
@@ -52,10 +51,10 @@ void TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile(int32_t packag
     state.size = static_cast<int32_t>(wholeSize);
     state.total = state.size / packageSize + (state.size % packageSize != 0 ? 1 : 0);
     SyncProAMax(state.total);
-    WriteLog(LogIndent + u"FileSize:" + Int(state.size));
-    WriteLog(LogIndent + u"PackageSize:" + Int(packageSize));
-    WriteLog(LogIndent + u"TotalPackage:" + Int(state.total));
-    WriteLog(LogIndent + u"LastPackageNum:" + Int(state.size % packageSize));
+    WriteLog(LogIndent + u"FileSize:" + platform::IntToText(state.size));
+    WriteLog(LogIndent + u"PackageSize:" + platform::IntToText(packageSize));
+    WriteLog(LogIndent + u"TotalPackage:" + platform::IntToText(state.total));
+    WriteLog(LogIndent + u"LastPackageNum:" + platform::IntToText(state.size % packageSize));
     state.toSend = state.size;
     for (int32_t index = 0; index < state.total; ++index) {
       if (IsStopping() || !SendPackage(file, index, packageSize, retryNum, state)) return;
@@ -69,9 +68,9 @@ void TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile(int32_t packag
   const Text end = whole ? u"Down End! Succ!" : u"Down End! Fail!";
   if (whole) DownSucc = true;
   WriteLogIdLine(u" " + end);
-  WriteLog(LogIndent + end + u" ,DownRes:" + u",UnDownSizeNum:" + Int(state.toSend) +
-           u",DownedSizeNum:" + Int(state.sent) + u",UtilityRes_PkgRepeatTimeMaxNum:" +
-           Int(PkgRepeatTimeMaxNum) + u",UtilityRes_PkgRepeatTimeStr:" + PkgRepeatTimeStr +
+  WriteLog(LogIndent + end + u" ,DownRes:" + u",UnDownSizeNum:" + platform::IntToText(state.toSend) +
+           u",DownedSizeNum:" + platform::IntToText(state.sent) + u",UtilityRes_PkgRepeatTimeMaxNum:" +
+           platform::IntToText(PkgRepeatTimeMaxNum) + u",UtilityRes_PkgRepeatTimeStr:" + PkgRepeatTimeStr +
            u",UtilityRes_PkgReadResponseRepeatTimeStr:" + PkgReadResponseRepeatTimeStr);
   if (whole) {
     WriteLog(LogIndent + u"Execute_Part_DownloadFile_ResetPrinter - before");
@@ -90,22 +89,22 @@ bool TThdPrtDown_FontLib_font_download::SendPackage(platform::ExclusiveReadFile&
     WriteLog(LogIndent + kStars);
     WriteLog(LogIndent + kStars);
     const int32_t length = std::min(packageSize, state.toSend);
-    WriteLog(LogIndent + u"BeforeDownCurrPackage" + u",CurrPkgIdx(0~...):" + Int(index) +
-             u",CurrPacketLengthNum:" + Int(length) + u",UnDownSizeNum:" + Int(state.toSend) +
-             u",DownedSizeNum:" + Int(state.sent) + u",Fs1.Position:" + Int(file.Position()) +
-             u",Fs1.Size:" + Int(state.size));
+    WriteLog(LogIndent + u"BeforeDownCurrPackage" + u",CurrPkgIdx(0~...):" + platform::IntToText(index) +
+             u",CurrPacketLengthNum:" + platform::IntToText(length) + u",UnDownSizeNum:" + platform::IntToText(state.toSend) +
+             u",DownedSizeNum:" + platform::IntToText(state.sent) + u",Fs1.Position:" + platform::IntToText(file.Position()) +
+             u",Fs1.Size:" + platform::IntToText(state.size));
     sent = Execute_Part_DownloadFile_Package(file, length, state.sent, index, state.total);
     if (sent) {
       state.toSend -= length;
       state.sent += length;
-      WriteLog(LogIndent + u"tmpvDownedSizeNum=" + Int(state.sent) + u",tmpvCurrPacketLengthNum:" +
-               Int(length));
+      WriteLog(LogIndent + u"tmpvDownedSizeNum=" + platform::IntToText(state.sent) + u",tmpvCurrPacketLengthNum:" +
+               platform::IntToText(length));
     }
-    WriteLog(LogIndent + u"After_DownCurrPackage:" + u",CurrPkgIdx(0~...):" + Int(index) +
-             u",CurrPacketLengthNum:" + Int(length) + u",UnDownSizeNum:" + Int(state.toSend) +
-             u",DownedSizeNum:" + Int(state.sent) + u",UnDownSizeNum+DownedSizeNum:" +
-             Int(int64_t{state.toSend} + state.sent) + u",Fs1.Position:" + Int(file.Position()) +
-             u",Fs1.Size:" + Int(state.size) + u",Res:" + BoolToText(sent));
+    WriteLog(LogIndent + u"After_DownCurrPackage:" + u",CurrPkgIdx(0~...):" + platform::IntToText(index) +
+             u",CurrPacketLengthNum:" + platform::IntToText(length) + u",UnDownSizeNum:" + platform::IntToText(state.toSend) +
+             u",DownedSizeNum:" + platform::IntToText(state.sent) + u",UnDownSizeNum+DownedSizeNum:" +
+             platform::IntToText(int64_t{state.toSend} + state.sent) + u",Fs1.Position:" + platform::IntToText(file.Position()) +
+             u",Fs1.Size:" + platform::IntToText(state.size) + u",Res:" + BoolToText(sent));
     if (sent) {
       SyncDownProgress(state.total, index, state.size, state.sent);
       break;
@@ -114,14 +113,14 @@ bool TThdPrtDown_FontLib_font_download::SendPackage(platform::ExclusiveReadFile&
     PkgRepeatTimeMaxNum = std::max(PkgRepeatTimeMaxNum, failedAttempts);
     if (failedAttempts > retryNum) break;
   }
-  if (failedAttempts > 0) PkgRepeatTimeStr += u"," + Int(failedAttempts);
+  if (failedAttempts > 0) PkgRepeatTimeStr += u"," + platform::IntToText(failedAttempts);
   return sent;
 }
 
 bool TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_Package(
     platform::ExclusiveReadFile& file, int32_t length, int32_t offset, int32_t index,
     int32_t total) {
-  if (length < 0) throw platform::ERangeError(u"A package of " + Int(length) + u" bytes");
+  if (length < 0) throw platform::ERangeError(u"A package of " + platform::IntToText(length) + u" bytes");
   const TObjCmnFunc& bytesOf = *G_ObjCmnFunc.Get();
   std::vector<uint8_t> packet(kHeaderSize + static_cast<size_t>(length));
   const Text command = service_.BuildDoCommand(
@@ -129,7 +128,7 @@ bool TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_Package(
   const Text hex = bytesOf.TextToHexText(command);
   const std::vector<uint8_t> commandBytes = CommandBytesOfHex(hex);
   const Text oneLine = StripCrLf(command);
-  WriteLog(LogIndent + u"Cmd1_WNum:" + Int(static_cast<int64_t>(commandBytes.size())));
+  WriteLog(LogIndent + u"Cmd1_WNum:" + platform::IntToText(static_cast<int64_t>(commandBytes.size())));
   WriteLog(LogIndent + u"    Cmd1_HexStr:" + hex + u",Cmd1_Str:" + oneLine);
   WriteLog(LogIndent + u"    Cmd1_Str:" + oneLine);
   std::copy_n(commandBytes.begin(), std::min<size_t>(commandBytes.size(), kCommandSize),
@@ -140,12 +139,12 @@ bool TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_Package(
   const int64_t oldPosition = file.Position();
   if (oldPosition != offset) {
     file.SetPosition(offset);
-    WriteLog(LogIndent + u"Set Fs1.Position:" + u",oldPos:" + Int(oldPosition) + u",newPos:" +
-             Int(file.Position()) + u",DownedSizeNum:" + Int(offset));
+    WriteLog(LogIndent + u"Set Fs1.Position:" + u",oldPos:" + platform::IntToText(oldPosition) + u",newPos:" +
+             platform::IntToText(file.Position()) + u",DownedSizeNum:" + platform::IntToText(offset));
   }
   if (file.Read(packet.data() + kHeaderSize, length) != length) {
-    throw platform::EInOutError(u"The file \"" + FileName + u"\" ended before " + Int(length) +
-                                u" bytes from offset " + Int(offset));
+    throw platform::EInOutError(u"The file \"" + FileName + u"\" ended before " + platform::IntToText(length) +
+                                u" bytes from offset " + platform::IntToText(offset));
   }
   const uint32_t checksum = service_.Crc32(packet.data(), kHeaderSize, length);
   bytesOf.PutInt32LE(static_cast<int32_t>(checksum), packet.data(), kChecksumAt);
@@ -177,23 +176,23 @@ bool TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile_Package_ReadRe
     for (int32_t pass = 0; pass < LastPkgReadNum && !IsStopping(); ++pass) {
       ReadPause(LastPkgSleepMs);
       ReadAnswerPart(answer, received, reads);
-      WriteLog(line + u"..." + u",i=" + Int(pass));
+      WriteLog(line + u"..." + u",i=" + platform::IntToText(pass));
       if (received == kAnswerSize) break;
     }
   } else {
     while (!IsStopping()) {
       ReadAnswerPart(answer, received, reads);
-      WriteLog(line + u" ... after" + u",tryReadCount=" + Int(extraReads));
+      WriteLog(line + u" ... after" + u",tryReadCount=" + platform::IntToText(extraReads));
       if (received < kAnswerSize) {
         ++extraReads;
         ReadPause(PkgReadSleepMs);
       }
       if (received == kAnswerSize || extraReads > PkgReadMoreNum) break;
-      WriteLog(line + u" ..." + u",tryReadCount=" + Int(extraReads));
+      WriteLog(line + u" ..." + u",tryReadCount=" + platform::IntToText(extraReads));
     }
   }
-  if (reads > 1) PkgReadResponseRepeatTimeStr += u"," + Int(reads - 1);
-  WriteLog(line + u" ...end " + u"," + Int(extraReads));
+  if (reads > 1) PkgReadResponseRepeatTimeStr += u"," + platform::IntToText(reads - 1);
+  WriteLog(line + u" ...end " + u"," + platform::IntToText(extraReads));
   return IsAcceptance(answer, received);
 }
 

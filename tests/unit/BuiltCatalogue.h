@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "UnitText.h"
 #include "catalogue/DbCmn.h"
 #include "catalogue/UltDbScript.h"
 #include "platform/Text.h"
@@ -28,7 +29,6 @@ class BuiltCatalogue : public ::testing::Test {
   int64_t Count(const Text& table) {
     return Db().GetTable(u"SELECT COUNT(*) AS N FROM " + table)->FieldAsInteger(u"N");
   }
-  static std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
   // The text of a schema object as SQLite keeps it.
   Text SchemaSql(const Text& name) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitText.h"
 #include "RaisedMessage.h"
 #include "catalogue/DbPermissions.h"
 #include "catalogue/DbPrts.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
 // The printer numbers of a module, in list order.
 std::vector<std::string> PrtNosOf(const TObjSwModule& module) {

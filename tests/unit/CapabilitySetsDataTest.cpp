@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "UnitText.h"
 #include "catalogue/data/CapabilitySets.h"
 #include "platform/Text.h"
 
 namespace {
 
-std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
 struct ExpectedSet {
   int set;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitText.h"
 #include "catalogue/data/BuiltInLists.h"
 #include "catalogue/data/ModelNames.h"
 #include "catalogue/data/PermissionRows.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
 Text RowPrtNo(const PrinterRowData& row) { return row.prtNo ? row.prtNo() : Text(row.ownPrtNo); }
 Text PrtPrtNo(const BuiltInPrtData& prt) { return prt.prtNo ? prt.prtNo() : Text(prt.ownPrtNo); }

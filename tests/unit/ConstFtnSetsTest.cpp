@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "UnitText.h"
 #include "catalogue/ConstFtnSets.h"
 #include "catalogue/data/CapabilitySets.h"
 #include "catalogue/SqlForms.h"
 
 namespace {
 
-std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
 template <class Set>
 std::unique_ptr<TConstFtnVar> Make() {

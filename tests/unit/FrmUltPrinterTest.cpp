@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitText.h"
 #include "BuiltCatalogue.h"
 #include "catalogue/data/PrinterRows.h"
 #include "platform/Form.h"
@@ -40,7 +41,6 @@ void ExpectHeaderRowOnly(const TfrmUltPrinter& form) {
   EXPECT_EQ(form.txtTip_RecordCount.Text, u"RCount:0");
 }
 
-std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
 // A printer of values the built-in rows never have: a derivative with the
 // command languages TSPL and EPL and a type outside the type list.

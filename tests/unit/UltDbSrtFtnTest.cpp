@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "UnitText.h"
 #include "RaisedMessage.h"
 #include "catalogue/DbCmn.h"
 #include "catalogue/UltDbSrtFtn.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-std::string U8(const Text& text) { return platform::TextToUtf8(text); }
 
 // The definition as the table's columns give it, line by line.
 const Text kCreateTableText =
