@@ -1,9 +1,6 @@
 #include "platform/DateTime.h"
 
-#include <sys/time.h>
-
 #include <cmath>
-#include <ctime>
 
 #include "platform/Exceptions.h"
 
@@ -113,23 +110,6 @@ DateTimeParts DecodeDateTime(TDateTime value) {
   p.Minute = static_cast<int>(ms / 60000 % 60);
   p.Hour = static_cast<int>(ms / 3600000);
   return p;
-}
-
-TDateTime Now() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  tm local{};
-  time_t seconds = tv.tv_sec;
-  localtime_r(&seconds, &local);
-  DateTimeParts p;
-  p.Year = local.tm_year + 1900;
-  p.Month = local.tm_mon + 1;
-  p.Day = local.tm_mday;
-  p.Hour = local.tm_hour;
-  p.Minute = local.tm_min;
-  p.Second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second stays in its minute
-  p.MilliSecond = static_cast<int>(tv.tv_usec / 1000);
-  return EncodeDateTime(p);
 }
 
 Text FormatDateTime(std::u16string_view format, TDateTime value) {

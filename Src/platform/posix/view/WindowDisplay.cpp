@@ -1,4 +1,4 @@
-#include "platform/view/WindowDisplay.h"
+#include "platform/posix/view/WindowDisplay.h"
 
 #include <dlfcn.h>
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/Form.h"
-#include "platform/view/GridView.h"
-#include "platform/view/WindowDisplay.h"
+#include "platform/posix/view/GridView.h"
+#include "platform/posix/view/WindowDisplay.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/view/GridView.h"
+#include "platform/posix/view/GridView.h"
 
 #include <FL/fl_draw.H>
 
