@@ -1,11 +1,11 @@
 // A system-wide named mutex.
 //
-// POSIX stand-in for a named Windows mutex: a robust, process-shared,
-// recursive mutex in a shared-memory object named after the mutex (mode
-// 0600).  An owner that dies leaves it abandoned and the next waiter takes
-// it.  The object is removed when the last handle on it closes, also when
-// the other handles went with processes that died, so, as on Windows, the
-// named object exists while some process holds a handle.
+// On Windows it is the system's named mutex.  On POSIX it stands in for one:
+// a robust, process-shared, recursive mutex in a shared-memory object named
+// after the mutex (mode 0600).  On both, an owner that dies leaves it
+// abandoned and the next waiter takes it over, and the named object exists
+// while some process holds a handle on it: it goes when the last handle
+// closes, also when the other handles went with processes that died.
 #pragma once
 
 #include <memory>
@@ -32,15 +32,12 @@ class NamedMutex {
   // Releases one ownership of the calling thread; false when it owns none.
   bool Release();
 
-  struct Shared;
+  // The system's object behind the handle.
+  struct Native;
+  explicit NamedMutex(std::unique_ptr<Native> native);
 
  private:
-  NamedMutex(std::string name, int fd, Shared* shared);
-  static std::unique_ptr<NamedMutex> Attach(const std::string& name, int fd);
-
-  std::string name_;
-  int fd_;
-  Shared* shared_;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

@@ -6,8 +6,7 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "platform/Waits.h"
 
@@ -24,7 +23,7 @@ class Thread {
   // system thread outlives its object.
   virtual ~Thread();
 
-  // Runs Execute on a new system thread; later calls do nothing.  Raises
+  // Runs Execute on the system thread; later calls do nothing.  Raises
   // std::system_error when the system makes no thread.
   void Start();
 
@@ -50,13 +49,14 @@ class Thread {
   virtual void Execute() = 0;
 
  private:
+  struct Native;  // the system thread and what guards its start
+  friend struct Native;
+  // Execute, with its failure dropped, then the handle signalled.
   void Run();
 
   std::atomic<bool> terminated_{false};
   WaitHandle handle_;
-  std::mutex control_;  // guards started_ and thread_
-  bool started_ = false;
-  std::thread thread_;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

@@ -13,19 +13,19 @@
 
 namespace platform {
 
+namespace {
+
 // Every handle holds a shared lock (flock) on the object; the kernel drops it
 // when the handle closes, also when its process dies, so a handle that can
 // take the lock exclusively is the last one.  The handle count is kept
 // beside it because other builds of the library on the machine share this
 // layout.
-struct NamedMutex::Shared {
+struct Shared {
   std::atomic<uint32_t> ready;  // set once the creator has initialised both mutexes
   pthread_mutex_t meta;         // guards handles
   int32_t handles;
   pthread_mutex_t mutex;        // the named mutex itself
 };
-
-namespace {
 
 constexpr uint32_t kReadyMark = 0x4D55544Eu;
 
@@ -53,12 +53,24 @@ void InitRobust(pthread_mutex_t* m, bool recursive) {
 
 }  // namespace
 
-NamedMutex::NamedMutex(std::string name, int fd, Shared* shared)
-    : name_(std::move(name)), fd_(fd), shared_(shared) {}
+struct NamedMutex::Native {
+  std::string name;
+  int fd;
+  Shared* shared;
+};
+
+NamedMutex::NamedMutex(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+namespace {
+
+std::unique_ptr<NamedMutex> Handle(std::string name, int fd, Shared* shared) {
+  return std::make_unique<NamedMutex>(
+      std::make_unique<NamedMutex::Native>(NamedMutex::Native{std::move(name), fd, shared}));
+}
 
 // Maps an object that another handle created and marks this handle on it.
 // Returns nullptr when the object is being removed or never became ready.
-std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, int fd) {
+std::unique_ptr<NamedMutex> Attach(const std::string& name, int fd) {
   struct stat linked {};
   // Waits while a last handle decides to remove the object; removed, it has
   // no links left.
@@ -91,8 +103,10 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, int fd) 
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<NamedMutex>(new NamedMutex(name, fd, shared));
+  return Handle(name, fd, shared);
 }
+
+}  // namespace
 
 std::unique_ptr<NamedMutex> NamedMutex::Open(const Text& name) {
   const std::string shm = ShmName(name);
@@ -122,7 +136,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
       InitRobust(&shared->mutex, true);
       shared->handles = 1;
       shared->ready.store(kReadyMark);
-      return std::unique_ptr<NamedMutex>(new NamedMutex(shm, fd, shared));
+      return Handle(shm, fd, shared);
     }
     if (errno != EEXIST) return nullptr;
     fd = shm_open(shm.c_str(), O_RDWR | O_CLOEXEC, 0600);
@@ -135,22 +149,24 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
 }
 
 NamedMutex::~NamedMutex() {
-  if (LockRobust(&shared_->meta)) {
-    --shared_->handles;
-    pthread_mutex_unlock(&shared_->meta);
+  Shared* shared = native_->shared;
+  const int fd = native_->fd;
+  if (LockRobust(&shared->meta)) {
+    --shared->handles;
+    pthread_mutex_unlock(&shared->meta);
   }
-  munmap(shared_, sizeof(Shared));
+  munmap(shared, sizeof(Shared));
   // Only the last handle gets the lock exclusively; while it holds it no
   // other handle can attach, and a linked object is the one under the name.
   struct stat linked {};
-  if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && fstat(fd_, &linked) == 0 && linked.st_nlink > 0) {
-    shm_unlink(name_.c_str());
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &linked) == 0 && linked.st_nlink > 0) {
+    shm_unlink(native_->name.c_str());
   }
-  close(fd_);
+  close(fd);
 }
 
-bool NamedMutex::Wait() { return LockRobust(&shared_->mutex); }
+bool NamedMutex::Wait() { return LockRobust(&native_->shared->mutex); }
 
-bool NamedMutex::Release() { return pthread_mutex_unlock(&shared_->mutex) == 0; }
+bool NamedMutex::Release() { return pthread_mutex_unlock(&native_->shared->mutex) == 0; }
 
 }  // namespace platform
