@@ -33,8 +33,6 @@ void Thread::Start() {
   native_->started = true;
 }
 
-void Thread::Terminate() { terminated_.store(true); }
-
 void Thread::WaitFor() {
   {
     std::lock_guard<std::mutex> lock(native_->control);
@@ -43,14 +41,6 @@ void Thread::WaitFor() {
   WaitForOne(*handle_, -1);
   std::lock_guard<std::mutex> lock(native_->control);
   if (native_->thread.joinable()) native_->thread.join();
-}
-
-void Thread::Run() {
-  try {
-    Execute();
-  } catch (...) {
-  }
-  handle_->Signal();
 }
 
 }  // namespace platform
