@@ -17,7 +17,7 @@ constexpr char kCopyLine[] = "TUltDbScript____x, tmpvFileFullName1:";
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -34,7 +34,7 @@ class CatalogueHostTest : public HostTest {
   void Start() {
     std::filesystem::create_directory(copies);
     StartWithLog(log);
-    const std::u16string path = U(copies);
+    const HostText path = U(copies);
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(path.c_str());
   }
   void TrySetAppToReady() { TOLVANE_FN(lib, Cmds_TrySetAppToReady)(); }

@@ -1,10 +1,12 @@
 // Cmds_ShowForm as a host sees it: window names that are not registered, no
 // display, and the window itself on a virtual display, closed by the test.
+#if !defined(_WIN32)
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Table.H>
 #include <FL/Fl_Window.H>
+#endif
 
 #include <cstdlib>
 #include <map>
@@ -13,19 +15,25 @@
 #include <utility>
 
 #include "HostFixture.h"
+#if !defined(_WIN32)
 #include "XvfbServer.h"
+#endif
 
 namespace {
+
+// The Windows build shows no window yet; Cmds_ShowForm raises this through
+// its guard.
+constexpr char kNoWindowOnWindows[] = "The diagnostic window is not available in the Windows build of the library";
 
 // DISPLAY unset for the life of the object.
 class NoDisplay {
  public:
   NoDisplay() {
     if (const char* old = getenv("DISPLAY")) old_ = old, hadOld_ = true;
-    unsetenv("DISPLAY");
+    ScopedEnv::Set("DISPLAY", nullptr);
   }
   ~NoDisplay() {
-    if (hadOld_) setenv("DISPLAY", old_.c_str(), 1);
+    if (hadOld_) ScopedEnv::Set("DISPLAY", old_.c_str());
   }
 
  private:
@@ -36,10 +44,58 @@ class NoDisplay {
 class DiagnosticWindow : public HostTest {
  protected:
   TolvaneBool ShowForm(const std::string& name) {
-    const std::u16string text = U(name);
+    const HostText text = U(name);
     return TOLVANE_FN(lib, Cmds_ShowForm)(text.c_str());
   }
 };
+
+}  // namespace
+
+TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown) {
+  NoDisplay noDisplay;
+  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "registered by CmdsInit";
+  TOLVANE_FN(lib, CmdsInit)();
+  for (const char* name : {"Printer", "", "ultprinter", "TfrmUltPrinter", "UltPrinter "}) {
+    EXPECT_EQ(ShowForm(name), 0) << name;
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
+}
+
+TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
+  SKIP_ON_WINDOWS("Windows has no display to miss; see WindowsShowsNoWindowYetAndSaysSoThroughTheGuard");
+  NoDisplay noDisplay;
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"\"");
+  ScopedEnv::Set("DISPLAY", ":65000");
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+#if defined(_WIN32)
+TEST_F(DiagnosticWindow, WindowsShowsNoWindowYetAndSaysSoThroughTheGuard) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            std::string("CmnException:ERRNO:20200727_180001,Msg:") + kNoWindowOnWindows);
+  EXPECT_EQ(ShowForm("Printer"), 0) << "an unknown name still answers false";
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+// The window's display tests wait for the Windows window view.
+class DiagnosticWindowOnDisplay : public DiagnosticWindow {
+ protected:
+  void SetUp() override { GTEST_SKIP() << kNoWindowOnWindows; }
+};
+
+TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {}
+TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {}
+TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnload) {}
+#else
+namespace {
 
 // The same on a virtual display.  This process links the toolkit, which
 // keeps its display connection for the life of the process and cannot open
@@ -129,29 +185,6 @@ void LookAndClose(void* data) {
 
 }  // namespace
 
-TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown) {
-  NoDisplay noDisplay;
-  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "registered by CmdsInit";
-  TOLVANE_FN(lib, CmdsInit)();
-  for (const char* name : {"Printer", "", "ultprinter", "TfrmUltPrinter", "UltPrinter "}) {
-    EXPECT_EQ(ShowForm(name), 0) << name;
-  }
-  TOLVANE_FN(lib, CmdsUnInit)();
-  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
-}
-
-TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
-  NoDisplay noDisplay;
-  TOLVANE_FN(lib, CmdsInit)();
-  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"\"");
-  setenv("DISPLAY", ":65000", 1);
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
-  TOLVANE_FN(lib, CmdsUnInit)();
-}
-
 TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
@@ -233,3 +266,4 @@ TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnl
   EXPECT_EQ(after, before);
   EXPECT_EQ(toolkitLoaded, 0);
 }
+#endif

@@ -63,6 +63,24 @@ const char* const kExports[] = {
     "Cmds_ShowForm",
 };
 
+#if defined(_WIN32)
+// The names of the loaded library's export table, read from its image.
+std::set<std::string> DefinedSymbols() {
+  std::set<std::string> names;
+  const auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleW(L"Tolvane.dll"));
+  if (base == nullptr) return names;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (entry.VirtualAddress == 0) return names;
+  const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+  const auto* nameOffsets = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+    names.insert(reinterpret_cast<const char*>(base + nameOffsets[i]));
+  }
+  return names;
+}
+#else
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.
 std::set<std::string> DefinedSymbols() {
   std::set<std::string> symbols;
@@ -79,6 +97,7 @@ std::set<std::string> DefinedSymbols() {
   pclose(pipe);
   return symbols;
 }
+#endif
 
 }  // namespace
 
@@ -86,6 +105,9 @@ TEST_F(HostTest, EveryExportResolvesByItsName) {
   for (const char* name : kExports) EXPECT_TRUE(lib.Has(name)) << name;
 }
 
+// On Windows the export table holds the exports under their plain names
+// alone: no stdcall decoration ("@N"), no leading underscore, and nothing of
+// the exception class, whose type the host matches by its name.
 TEST_F(HostTest, OnlyTheExportsAndTheExceptionClassAreVisible) {
   std::set<std::string> expected(std::begin(kExports), std::end(kExports));
   for (const std::string& symbol : DefinedSymbols()) {

@@ -11,19 +11,10 @@ namespace {
 const char kEventMutex[] = "CED_Mutex_EAB51DB13819401C8A286A5ACFB36558";
 const char kLogMutex[] = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
 
-size_t EntriesOf(const char* folder) {
-  size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    ++n;
-  }
-  return n;
-}
-
 // A joined thread leaves the task list a moment after it has ended.
 bool TasksReturnTo(size_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (EntriesOf("/proc/self/task") != count) {
+  while (ThreadCount() != count) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -34,26 +25,34 @@ bool TasksReturnTo(size_t count) {
 
 TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   lib.Unload();
-  const size_t tasks = EntriesOf("/proc/self/task");
-  const size_t fds = EntriesOf("/proc/self/fd");
+  const size_t tasks = ThreadCount();
+  const size_t handles = HandleCount();
   auto slowestShutDown = std::chrono::steady_clock::duration::zero();
   for (int round = 0; round < 100; ++round) {
     lib.Load();
     TOLVANE_FN(lib, CmdsInit)();
-    ASSERT_EQ(EntriesOf("/proc/self/task"), tasks + 1) << "the supervisor runs, round " << round;
+    ASSERT_EQ(ThreadCount(), tasks + 1) << "the supervisor runs, round " << round;
+#if defined(_WIN32)
+    ASSERT_TRUE(NamedMutexExists(kEventMutex));
+#else
     ASSERT_TRUE(MappedByThisProcess(kEventMutex));
+#endif
     const auto start = std::chrono::steady_clock::now();
     TOLVANE_FN(lib, CmdsUnInit)();
     slowestShutDown = std::max(slowestShutDown, std::chrono::steady_clock::now() - start);
     lib.Unload();
     ASSERT_TRUE(TasksReturnTo(tasks)) << "round " << round;
-    ASSERT_EQ(EntriesOf("/proc/self/fd"), fds) << "round " << round;
-    const std::string maps = ReadFile("/proc/self/maps");
-    ASSERT_EQ(maps.find("libtolvane.so"), std::string::npos) << "round " << round;
-    ASSERT_EQ(maps.find("/dev/shm/"), std::string::npos) << "round " << round;
+    // On Windows the named mutexes go with their last handle.
+    ASSERT_EQ(HandleCount(), handles) << "round " << round;
+    ASSERT_FALSE(LibraryLoaded()) << "round " << round;
+#if !defined(_WIN32)
+    ASSERT_EQ(ReadFile("/proc/self/maps").find("/dev/shm/"), std::string::npos) << "round " << round;
+#endif
   }
+#if !defined(_WIN32)
   EXPECT_FALSE(LeftBehind(kEventMutex));
   EXPECT_FALSE(LeftBehind(kLogMutex));
+#endif
   // With no worker listed the supervisor never even waits its 50 ms; the
   // bound is generous and only a supervisor that misses its stop exceeds it.
   EXPECT_LT(slowestShutDown, std::chrono::milliseconds(500));

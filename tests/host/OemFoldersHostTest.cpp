@@ -20,9 +20,9 @@ class OemFoldersTest : public HostTest {
   void Start(const std::string& toolType, const std::string& oemCo) {
     StartWithLog(logFolder.File("host.log"));
     // The debug switch makes the readiness step copy the catalogue there.
-    const std::u16string copies = U(logFolder.Prefix());
+    const HostText copies = U(logFolder.Prefix());
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(copies.c_str());
-    const std::u16string t = U(toolType), c = U(oemCo);
+    const HostText t = U(toolType), c = U(oemCo);
     TOLVANE_FN(lib, Cmds_SetToolType)(t.c_str());
     TOLVANE_FN(lib, Cmds_SetOemCo)(c.c_str());
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
@@ -32,7 +32,7 @@ class OemFoldersTest : public HostTest {
   Folder Ask(Fn* fn) {
     TolvaneBool ok = 7;
     TolvaneChar buffer[512];
-    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    std::fill(std::begin(buffer), std::end(buffer), TolvaneChar('#'));
     fn(&ok, buffer);
     EXPECT_LE(ok, 1);
     return {ok == 1, S(buffer)};
@@ -72,7 +72,7 @@ TEST_F(OemFoldersTest, FactoryToolBuildsAndAnswersItsFolders) {
 
 TEST_F(OemFoldersTest, LaterSettingsDoNotChangeTheVariant) {
   Start("POS", "Pos_FactoryTool");
-  const std::u16string label = U("Label");
+  const HostText label = U("Label");
   TOLVANE_FN(lib, Cmds_SetToolType)(label.c_str());
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
   EXPECT_FALSE(Base().ok);
@@ -115,7 +115,7 @@ TEST_F(OemFoldersTest, OtherSettingsChooseVariantsWithoutFolders) {
 }
 
 TEST_F(OemFoldersTest, BeforeTheFirstReadinessStepNothingIsAnswered) {
-  const std::u16string t = U("POS"), c = U("Pos_FactoryTool");
+  const HostText t = U("POS"), c = U("Pos_FactoryTool");
   TOLVANE_FN(lib, Cmds_SetToolType)(t.c_str());
   TOLVANE_FN(lib, Cmds_SetOemCo)(c.c_str());
   TOLVANE_FN(lib, CmdsInit)();

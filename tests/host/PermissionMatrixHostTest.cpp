@@ -65,9 +65,9 @@ TEST_F(PermissionMatrixTest, EveryModelAndEveryNumber) {
   for (const char* m : {"VR-B510", "C66T", "VR-U750", "oU7T", "VR_S740__Xx01", "vr-s740", "E9 ", ""})
     models.push_back(m);
   std::vector<std::string> numbers;
-  for (const char16_t* n : kPermissionTableNumbers) numbers.push_back(S(n));
-  for (const char16_t* n : kCapabilityOnlyNumbers) numbers.push_back(S(n));
-  for (const char16_t* n : kFixedRuleNumbers) numbers.push_back(S(n));
+  for (const TolvaneChar* n : kPermissionTableNumbers) numbers.push_back(S(n));
+  for (const TolvaneChar* n : kCapabilityOnlyNumbers) numbers.push_back(S(n));
+  for (const TolvaneChar* n : kFixedRuleNumbers) numbers.push_back(S(n));
   for (const char* n : {"0121000051", "0000000000", "", "0121000003' OR '1'='1", "0121000003;--"})
     numbers.push_back(n);
   int found = 0;

@@ -12,7 +12,7 @@ TEST_F(HostTest, TheTimedQueryRunsWhileTheHostDispatchesMessages) {
   StartWithLog(folder.File("host.log"));
   PrinterSimulator sim;
   sim.Register(RegistrationsOf(lib));
-  const std::u16string debugFolder = U(folder.Prefix());
+  const HostText debugFolder = U(folder.Prefix());
   TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
   WriteFile(folder.File("Test01Falg.txt"), "");
   const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");

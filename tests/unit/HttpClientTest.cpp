@@ -3,6 +3,7 @@
 
 #include "HttpTestServer.h"
 #include "RaisedMessage.h"
+#include "TestSupport.h"
 #include "platform/HttpClient.h"
 
 using platform::EHttpError;
@@ -16,6 +17,7 @@ Text T(const std::string& utf8) { return platform::Utf8ToText(utf8); }
 }  // namespace
 
 TEST(HttpClient, FollowsRedirectsSendsTheContentTypeAndDecodesUtf8) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/old", Server::Redirect("/new")}, {"/new", Server::Json("{\"n\":\"\xC3\xA9\"}")}});
   HttpClient client;
   client.HandleRedirects = true;
@@ -29,6 +31,7 @@ TEST(HttpClient, FollowsRedirectsSendsTheContentTypeAndDecodesUtf8) {
 }
 
 TEST(HttpClient, FailuresCarryCurlsMessage) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/missing", Server::Status(404)},
                  {"/broken", Server::Status(500)},
                  {"/loop", Server::Redirect("/loop")}});
@@ -51,6 +54,7 @@ TEST(HttpClient, FailuresCarryCurlsMessage) {
 }
 
 TEST(HttpClient, NoDataForTheReadTimeOutEndsTheRequest) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/fw", Server::Silent()}});
   HttpClient client;
   client.ReadTimeoutMs = 1000;
@@ -59,6 +63,7 @@ TEST(HttpClient, NoDataForTheReadTimeOutEndsTheRequest) {
 }
 
 TEST(HttpClient, AReplyInChunksWithinTheReadTimeOutIsReadWhole) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server::Reply slow = Server::Json(R"({"code":200,"data":[{"bd_name":"V1","bd_fileaddress":"F1"}]})");
   slow.chunks = 4;
   slow.chunkGapMs = 500;
@@ -70,6 +75,7 @@ TEST(HttpClient, AReplyInChunksWithinTheReadTimeOutIsReadWhole) {
 }
 
 TEST(HttpClient, ABodyPastItsLimitFails) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server::Reply sixteen = Server::Json("0123456789abcdef"), seventeen = Server::Json("0123456789abcdefg");
   sixteen.chunks = seventeen.chunks = 4;
   Server server({{"/16", sixteen}, {"/17", seventeen}});
@@ -79,3 +85,11 @@ TEST(HttpClient, ABodyPastItsLimitFails) {
   EXPECT_EQ(RaisedMessage<EHttpError>([&] { client.Get(T(server.Url("/17"))); }),
             u"The reply is longer than 16 bytes");
 }
+
+#if defined(_WIN32)
+TEST(HttpClient, OnWindowsEveryRequestFailsAndSaysWhy) {
+  HttpClient client;
+  EXPECT_EQ(RaisedMessage<EHttpError>([&] { client.Get(u"http://127.0.0.1:1/fw?name=Q70"); }),
+            T(kNoHttpOnWindows));
+}
+#endif

@@ -11,7 +11,7 @@ constexpr char16_t kUnavailable[] = u"HTTP requests are not available in the Win
 
 }  // namespace
 
-HttpClient::HttpClient() : handle_(nullptr) { throw EHttpError(kUnavailable); }
+HttpClient::HttpClient() : handle_(nullptr) {}
 
 HttpClient::~HttpClient() = default;
 
