@@ -29,8 +29,16 @@
 #define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
 #endif
 
-// What the Windows build answers where it has no HTTP client yet.
-inline constexpr char kNoHttpOnWindows[] = "HTTP requests are not available in the Windows build of the library";
+// What each side's HTTP client says of a failure: libcurl, or WinHTTP on
+// Windows.
+template <class Message>
+Message ClientSays([[maybe_unused]] Message curl, [[maybe_unused]] Message winHttp) {
+#if defined(_WIN32)
+  return winHttp;
+#else
+  return curl;
+#endif
+}
 
 // The delimiter of the library's paths, as a string.
 inline const std::string kSep(1, kHostDelimiter);
