@@ -15,15 +15,13 @@
 #include <utility>
 
 #include "HostFixture.h"
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "NativeWindows.h"
+#else
 #include "XvfbServer.h"
 #endif
 
 namespace {
-
-// The Windows build shows no window yet; Cmds_ShowForm raises this through
-// its guard.
-constexpr char kNoWindowOnWindows[] = "The diagnostic window is not available in the Windows build of the library";
 
 // DISPLAY unset for the life of the object.
 class NoDisplay {
@@ -62,8 +60,8 @@ TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown)
   EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
 }
 
+#if !defined(_WIN32)
 TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
-  SKIP_ON_WINDOWS("Windows has no display to miss; see WindowsShowsNoWindowYetAndSaysSoThroughTheGuard");
   NoDisplay noDisplay;
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
@@ -74,26 +72,230 @@ TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
             "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
   TOLVANE_FN(lib, CmdsUnInit)();
 }
+#endif
 
 #if defined(_WIN32)
-TEST_F(DiagnosticWindow, WindowsShowsNoWindowYetAndSaysSoThroughTheGuard) {
+namespace {
+
+using native::ListView;
+
+// Refuses every window of the calling thread whose class is cls ("" for
+// every window), as a system can refuse one, for the life of the object.
+class RefusedWindows {
+ public:
+  explicit RefusedWindows(std::string cls) {
+    cls_ = std::move(cls);
+    hook_ = SetWindowsHookExW(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~RefusedWindows() { UnhookWindowsHookEx(hook_); }
+  RefusedWindows(const RefusedWindows&) = delete;
+  RefusedWindows& operator=(const RefusedWindows&) = delete;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && (cls_.empty() || native::ClassOf(reinterpret_cast<HWND>(wParam)) == cls_)) {
+      return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline std::string cls_;
+  HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// Windows stands for the missing display with a window that the system
+// refuses (under Wine a process keeps the display it started with): whichever
+// of its windows is refused, nothing of the window stays and the failure
+// leaves through the guard.
+TEST_F(DiagnosticWindow, AWindowTheSystemRefusesFailsThroughTheGuardAndLeavesNothing) {
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            std::string("CmnException:ERRNO:20200727_180001,Msg:") + kNoWindowOnWindows);
-  EXPECT_EQ(ShowForm("Printer"), 0) << "an unknown name still answers false";
+  for (const char* cls : {"", "SysListView32", "Edit", "Button"}) {
+    native::HostWindow host;
+    {
+      RefusedWindows refused(cls);
+      EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+                "CmnException:ERRNO:20200727_180001,Msg:Cannot create the window")
+          << cls;
+    }
+    EXPECT_EQ(native::ThreadWindows(host.Get()), std::vector<HWND>{}) << cls;
+    EXPECT_TRUE(IsWindowEnabled(host.Get())) << cls;
+  }
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
-// The window's display tests wait for the Windows window view.
-class DiagnosticWindowOnDisplay : public DiagnosticWindow {
- protected:
-  void SetUp() override { GTEST_SKIP() << kNoWindowOnWindows; }
+namespace {
+
+// The window on the display that DISPLAY names (the test run's Xvfb).
+class DiagnosticWindowOnDisplay : public DiagnosticWindow {};
+
+// What the test saw of the window while it was open.
+struct WindowSeen {
+  HWND window = nullptr;
+  std::string caption;
+  RECT frame{};
+  RECT client{};
+  bool hostEnabledWhileOpen = true;
+  std::map<std::pair<int, int>, std::string> edits;
+  std::map<std::pair<int, int>, std::string> buttons;
+  bool headerShown = false;
+  std::vector<std::string> headings;
+  std::vector<int> widths;
+  int rows = 0;
+  std::vector<std::string> firstRow, lastRow;
+  // After typing a display name with blanks and clicking Find.
+  std::string countAfterFind;
+  int rowsAfterFind = 0;
+  std::vector<std::string> foundRow;
 };
 
-TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {}
-TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {}
-TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnload) {}
+const std::vector<std::string> kHeadings = {
+    "IDX",           "PrtDefName",     "PrtBasName",   "PrtKind",   "PrtRemarkS01", "PrtType",
+    "ProtCount",     "PrtProt01",      "PrtProt02",    "PrtProtTitle01", "PrtProtTitle02", "PrtToolCount",
+    "PrtTool01",     "PrtTool02",      "PrtTool03",    "PrtTool04", "PrtTool05",    "PrtTool06"};
+const std::vector<int> kWidths = {32, 64, 64, 44, 192, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64};
+
+// Looks at the window once it is on the screen, uses it and closes it on its
+// close box.
+bool LookAndClose(HWND host, WindowSeen& seen) {
+  const std::vector<HWND> shown = native::ThreadWindows(host);
+  if (shown.size() != 1) return false;
+  seen.window = shown[0];
+  seen.caption = native::TextOf(seen.window);
+  GetWindowRect(seen.window, &seen.frame);
+  GetClientRect(seen.window, &seen.client);
+  seen.hostEnabledWhileOpen = IsWindowEnabled(host) != 0;
+  seen.edits = native::TextsByPlace(seen.window, "Edit");
+  seen.buttons = native::TextsByPlace(seen.window, "Button");
+  const ListView grid{native::FirstControl(seen.window, "SysListView32")};
+  seen.headerShown = grid.HeaderShown();
+  seen.headings = grid.Headings();
+  seen.widths = grid.Widths();
+  seen.rows = grid.Rows();
+  seen.firstRow = grid.Row(0);
+  seen.lastRow = grid.Row(grid.Rows() - 1);
+
+  native::Type(native::ControlAt(seen.window, "Edit", 110, 245), "  KV25W ");
+  native::Click(native::FirstControl(seen.window, "Button"));
+  seen.countAfterFind = native::TextOf(native::ControlAt(seen.window, "Edit", 5, 204));
+  seen.rowsAfterFind = grid.Rows();
+  seen.foundRow = grid.Row(0);
+  native::CloseBox(seen.window);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
+
+  native::HostWindow host;
+  WindowSeen seen;
+  TolvaneBool shown = 0;
+  {
+    native::Steps steps([&] { return LookAndClose(host.Get(), seen); });
+    shown = ShowForm("UltPrinter");
+    EXPECT_FALSE(steps.TimedOut());
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(IsWindow(seen.window)) << "the window is gone";
+  EXPECT_EQ(native::ThreadWindows(host.Get()), std::vector<HWND>{});
+
+  EXPECT_EQ(seen.caption, "Printer");
+  EXPECT_EQ(std::make_pair(seen.client.right, seen.client.bottom), std::make_pair(554L, 290L));
+  const LONG width = seen.frame.right - seen.frame.left, height = seen.frame.bottom - seen.frame.top;
+  EXPECT_EQ(std::make_pair(seen.frame.left, seen.frame.top),
+            std::make_pair((GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2))
+      << "centred";
+  EXPECT_FALSE(seen.hostEnabledWhileOpen) << "modal: the host's window takes no input meanwhile";
+  EXPECT_TRUE(IsWindowEnabled(host.Get()));
+  const std::map<std::pair<int, int>, std::string> edits = {
+      {{5, 204}, "RCount:55"}, {{5, 245}, "PrtDefName:"}, {{110, 245}, ""}};
+  EXPECT_EQ(seen.edits, edits);
+  EXPECT_EQ(seen.buttons, (std::map<std::pair<int, int>, std::string>{{{338, 242}, "Find"}}));
+  EXPECT_TRUE(seen.headerShown);
+  EXPECT_EQ(seen.headings, kHeadings);
+  EXPECT_EQ(seen.widths, kWidths);
+  EXPECT_EQ(seen.rows, 55) << "below the header row";
+  EXPECT_EQ(seen.firstRow, (std::vector<std::string>{"1", "KV20CM", "KV20CM", "1:Bas", "KV20CM____x", "1:Pos", "0",
+                                                      "99:Unknown", "99:Unknown", "99:Unknown", "99:Unknown", "0", "",
+                                                      "", "", "", "", ""}));
+  EXPECT_EQ(seen.lastRow.at(0), "55");
+  EXPECT_EQ(seen.countAfterFind, "RCount:1");
+  EXPECT_EQ(seen.rowsAfterFind, 1);
+  EXPECT_EQ(seen.foundRow, (std::vector<std::string>{"1", "KV25W", "KV20CM", "2:Derivative", "KV20CM__KV25W____x",
+                                                      "1:Pos", "0", "99:Unknown", "99:Unknown", "99:Unknown",
+                                                      "99:Unknown", "0", "", "", "", "", "", ""}));
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+// Before readiness, too: the window opens with the header row alone, which
+// cannot be fixed and so shows as the grid's one row.
+TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {
+  TempFolder folder;
+  StartWithLog(folder.File("host.log"));
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");
+  bool renamedWhileOpen = false;
+  bool headerShown = true;
+  std::vector<std::string> onlyRow;
+  std::string count;
+  {
+    native::Steps steps([&] {
+      const std::vector<HWND> shown = native::ThreadWindows();
+      if (shown.size() != 1 || !Exists(renamed)) return false;
+      renamedWhileOpen = true;
+      const ListView grid{native::FirstControl(shown[0], "SysListView32")};
+      headerShown = grid.HeaderShown();
+      if (grid.Rows() == 1) onlyRow = grid.Row(0);
+      count = native::TextOf(native::ControlAt(shown[0], "Edit", 5, 204));
+      native::CloseBox(shown[0]);
+      return true;
+    });
+    EXPECT_EQ(ShowForm("UltPrinter"), 1);
+  }
+  EXPECT_TRUE(renamedWhileOpen) << "the host never dispatched messages itself";
+  EXPECT_EQ(HostLogMessages(folder.File("host.log")), std::vector<std::string>{"...FTmA_Timer..."});
+  EXPECT_FALSE(headerShown);
+  EXPECT_EQ(onlyRow, kHeadings);
+  EXPECT_EQ(count, "RCount:0");
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+// A host that does not use the common controls does not get them with the
+// library, only with the first window; the window leaves no handle, window
+// or window class behind, and a fresh load shows it again.
+TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnload) {
+  EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr) << "loading the library must not load the common controls";
+  for (int round = 0; round < 2; ++round) {
+    const HINSTANCE module = GetModuleHandleW(L"Tolvane.dll");
+    const size_t handles = HandleCount();
+    TOLVANE_FN(lib, CmdsInit)();
+    {
+      native::Steps steps([] {
+        const std::vector<HWND> shown = native::ThreadWindows();
+        if (shown.size() != 1) return false;
+        native::CloseBox(shown[0]);
+        return true;
+      });
+      EXPECT_EQ(ShowForm("UltPrinter"), 1) << "round " << round;
+      EXPECT_FALSE(steps.TimedOut()) << "round " << round;
+    }
+    TOLVANE_FN(lib, CmdsUnInit)();
+    lib.Unload();
+    EXPECT_FALSE(LibraryLoaded()) << "round " << round;
+    EXPECT_EQ(HandleCount(), handles) << "round " << round;
+    EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{}) << "round " << round;
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    EXPECT_FALSE(GetClassInfoExW(module, L"TolvaneFormWindow", &cls)) << "round " << round;
+    lib.Load();
+  }
+}
 #else
 namespace {
 

@@ -57,3 +57,17 @@ TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   // bound is generous and only a supervisor that misses its stop exceeds it.
   EXPECT_LT(slowestShutDown, std::chrono::milliseconds(500));
 }
+
+// The host's message loop keeps nothing of the library: once messages went
+// through TolvaneProcessMessages, the library still unloads.
+TEST_F(HostTest, AfterTheHostDispatchedMessagesTheLibraryUnloads) {
+  TOLVANE_FN(lib, CmdsInit)();
+#if defined(_WIN32)
+  // A message of the host's own for the library's dispatch to take.
+  ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0));
+#endif
+  TOLVANE_FN(lib, TolvaneProcessMessages)();
+  TOLVANE_FN(lib, CmdsUnInit)();
+  lib.Unload();
+  EXPECT_FALSE(LibraryLoaded());
+}

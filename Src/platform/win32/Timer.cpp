@@ -15,6 +15,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/win32/MessageDispatch.h"
 #include "platform/win32/Win32.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // this module, as the linker places it
@@ -43,9 +44,11 @@ uint64_t g_lastId = 0;
 std::map<DWORD, HWND> g_windows;  // each owning thread's window
 bool g_classRegistered = false;
 
-// The failure of a tick that ProcessMessages dispatched, to be raised by it.
-thread_local int t_dispatching = 0;
-thread_local std::exception_ptr t_failure;
+// Where a failure of a tick goes while DispatchThreadMessage dispatches on
+// this thread: its own frame's slot, nullptr outside it.  The slot is a
+// plain pointer: a thread-local object with a destructor would keep the
+// library loaded until the thread ends, and a host's thread outlives it.
+thread_local std::exception_ptr* t_failure = nullptr;
 
 HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
@@ -100,7 +103,7 @@ void Tick(HWND window, uint64_t id) {
   } catch (...) {
     // A failure must not unwind through the system's dispatch.  The host's
     // own loop has nobody to hand it to.
-    if (t_dispatching > 0 && !t_failure) t_failure = std::current_exception();
+    if (t_failure != nullptr && !*t_failure) *t_failure = std::current_exception();
   }
 }
 
@@ -232,11 +235,26 @@ bool Timer::Enabled() const {
   return it != g_timers.end() && it->second.enabled;
 }
 
-void ProcessMessages() {
+namespace win32 {
+
+void DispatchThreadMessage(const MSG& message, HWND dialog) {
+  std::exception_ptr failure;
   struct Dispatching {
-    Dispatching() { ++t_dispatching; }
-    ~Dispatching() { --t_dispatching; }
-  } dispatching;
+    explicit Dispatching(std::exception_ptr* slot) : outer(std::exchange(t_failure, slot)) {}
+    ~Dispatching() { t_failure = outer; }
+    std::exception_ptr* outer;
+  } dispatching(&failure);
+  MSG copy = message;
+  if (dialog == nullptr || !IsDialogMessageW(dialog, &copy)) {
+    TranslateMessage(&copy);
+    DispatchMessageW(&copy);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace win32
+
+void ProcessMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -244,12 +262,7 @@ void ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-    if (t_failure) {
-      std::exception_ptr failure = std::exchange(t_failure, nullptr);
-      std::rethrow_exception(failure);
-    }
+    win32::DispatchThreadMessage(message);
   }
 }
 
