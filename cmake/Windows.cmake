@@ -12,6 +12,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
+# Doubles are computed as doubles, as on x86-64: the x87 unit's extended
+# precision would make the same date-time compare and round differently
+# depending on whether a value was kept in a register.  Every processor that
+# runs a current Windows has SSE2.
+add_compile_options(-msse2 -mfpmath=sse)
+
 # C++ exceptions cross between the library and its host only when both use
 # the shared GCC run time.
 add_link_options(-shared-libgcc)
@@ -26,8 +32,11 @@ add_library(tolvane_sqlite OBJECT ${TOLVANE_SQLITE_DIR}/sqlite3.c)
 target_include_directories(tolvane_sqlite SYSTEM INTERFACE ${TOLVANE_SQLITE_DIR})
 # SQLite's own code is not ours to keep free of warnings.
 target_compile_options(tolvane_sqlite PRIVATE -w)
+# The options that change what SQL means are those of Debian's build, which
+# the Linux library uses: double-quoted texts stay string literals, for one.
 target_compile_definitions(tolvane_sqlite PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_DQS=0 SQLITE_WIN32_MALLOC)
+  SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_MAX_VARIABLE_NUMBER=250000 SQLITE_DEFAULT_FILE_FORMAT=4
+  SQLITE_SECURE_DELETE SQLITE_ENABLE_COLUMN_METADATA)
 
 find_package(nlohmann_json 3 QUIET)
 if(NOT nlohmann_json_FOUND)

@@ -29,6 +29,26 @@
 #define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
 #endif
 
+// The system's ANSI code page, in which the library hands texts to the host's
+// callbacks and writes its logs: UTF-8 on POSIX, the system's own on Windows.
+inline unsigned AnsiCodePage() {
+#if defined(_WIN32)
+  return GetACP();
+#else
+  return 65001;
+#endif
+}
+
+// The expectation for the running ANSI code page.  Tests give one for UTF-8
+// and one for Windows-1252, the Windows tests' code page under Wine.
+template <class T>
+T ForCodePage(T utf8, T windows1252) {
+  const unsigned codePage = AnsiCodePage();
+  if (codePage == 1252) return windows1252;
+  if (codePage != 65001) ADD_FAILURE() << "no expectation for ANSI code page " << codePage;
+  return utf8;
+}
+
 // What the Windows build answers where it has no HTTP client yet.
 inline constexpr char kNoHttpOnWindows[] = "HTTP requests are not available in the Windows build of the library";
 

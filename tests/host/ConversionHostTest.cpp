@@ -63,7 +63,7 @@ TEST_F(HostTest, BytesToTextUntilZero) {
   const struct {
     int32_t start, count;
     HostText expected;
-  } cases[] = {{0, 4, HOST_TEXT("AB")}, {3, 1, HOST_TEXT("C")}, {0, 0, HOST_TEXT("")}, {1, -3, HOST_TEXT("")}, {3, 2, HOST_TEXT("C\uFFFD")}};
+  } cases[] = {{0, 4, HOST_TEXT("AB")}, {3, 1, HOST_TEXT("C")}, {0, 0, HOST_TEXT("")}, {1, -3, HOST_TEXT("")}, {3, 2, ForCodePage<HostText>(HOST_TEXT("C\uFFFD"), HOST_TEXT("C\u00E4"))}};
   for (const auto& c : cases) {
     TolvaneChar out[8];
     std::fill(std::begin(out), std::end(out), TolvaneChar('#'));

@@ -4,8 +4,10 @@
 
 namespace {
 
+// Log lines are in the ANSI code page, which may lack the Chinese letters.
 const std::regex kStartLine(
-    R"(^\(RUNTIME\)\(运行时间\)\(Tolvane\.dll\):\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-\d{3}$)");
+    ForCodePage<std::string>("运行时间", R"(\?\?\?\?)").insert(0, R"(^\(RUNTIME\)\()") +
+    R"(\)\(Tolvane\.dll\):\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-\d{3}$)");
 
 }  // namespace
 

@@ -123,9 +123,11 @@ TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
   const Text name = MutexName(u"TolvaneTest_AbandonedByThread_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
+  // The owner's handle stays open: only the thread ends.
+  std::unique_ptr<NamedMutex> own;
   bool owned = false;
   std::thread owner([&] {
-    auto own = NamedMutex::Open(name);
+    own = NamedMutex::Open(name);
     owned = own && own->Wait();  // ends holding it
   });
   owner.join();
@@ -133,6 +135,7 @@ TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
   EXPECT_TRUE(handle->Wait());
   EXPECT_TRUE(handle->Release());
   EXPECT_FALSE(handle->Release()) << "taken over once, released once";
+  own.reset();
   handle.reset();
   EXPECT_FALSE(NamedObjectExists(name));
 }
