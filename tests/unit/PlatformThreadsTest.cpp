@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -229,4 +230,32 @@ TEST(Timer, AFailingTickReachesTheDispatcherAndTheTimerGoesOn) {
   std::this_thread::sleep_for(10ms);
   EXPECT_THROW(platform::ProcessMessages(), std::runtime_error);
   EXPECT_EQ(ticks, 2);
+}
+
+// A timer belongs to the thread that made it: changed or freed on another
+// thread, it follows the change on its own thread's next dispatch.
+TEST(Timer, ChangedOrFreedOnAnotherThreadItFollowsOnItsOwnThread) {
+  int ticks = 0;
+  auto timer = std::make_unique<platform::Timer>();
+  timer->SetInterval(1);
+  timer->SetOnTimer([&] { ++ticks; });
+  const auto dispatchFor = [](std::chrono::milliseconds time, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      platform::ProcessMessages();
+      std::this_thread::sleep_for(5ms);
+    }
+  };
+  std::thread([&] { timer->SetEnabled(false); }).join();
+  EXPECT_FALSE(timer->Enabled());
+  dispatchFor(200ms, [] { return false; });
+  EXPECT_EQ(ticks, 0) << "disabled on another thread";
+  std::thread([&] { timer->SetEnabled(true); }).join();
+  dispatchFor(10s, [&] { return ticks > 0; });
+  EXPECT_GT(ticks, 0) << "enabled again on another thread";
+  std::thread([&] { timer.reset(); }).join();
+  platform::ProcessMessages();
+  const int ticksWhenFreed = ticks;
+  dispatchFor(200ms, [] { return false; });
+  EXPECT_EQ(ticks, ticksWhenFreed) << "freed on another thread";
 }
