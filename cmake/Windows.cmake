@@ -67,12 +67,23 @@ include(${CMAKE_SOURCE_DIR}/cmake/ExportsDef.cmake)
 tolvane_write_def(${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h ${CMAKE_BINARY_DIR}/Tolvane.def)
 
 # The library that hosts load.  Stdcall exports keep their plain names (no
-# "@N"); the import library is Tolvane.dll.a.
+# "@N").
 add_library(tolvane SHARED $<TARGET_OBJECTS:tolvane_objects> $<TARGET_OBJECTS:tolvane_sqlite>
   ${CMAKE_BINARY_DIR}/Tolvane.def)
-set_target_properties(tolvane PROPERTIES OUTPUT_NAME Tolvane PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".dll.a")
+# The linker's own import library, of plain names only, stays out of the way.
+set_target_properties(tolvane PROPERTIES OUTPUT_NAME Tolvane PREFIX ""
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-import)
 target_link_libraries(tolvane PRIVATE ${TOLVANE_SYSTEM_LIBRARIES})
 target_link_options(tolvane PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
+# The import library, Tolvane.dll.a, for hosts that link the library by its
+# declarations instead of resolving it by name: the linker's own would only
+# know the plain names.
+set(TOLVANE_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/Tolvane.dll.a)
+add_custom_command(TARGET tolvane POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL} -DDEF=${CMAKE_BINARY_DIR}/Tolvane.def
+    "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:tolvane_objects>,|>" -DOUTPUT=${TOLVANE_IMPORT_LIBRARY}
+    -P ${CMAKE_SOURCE_DIR}/cmake/ImportLibrary.cmake
+  VERBATIM)
 
 # The shared GCC run time, shipped beside the library and placed beside every
 # program of the build.
@@ -95,5 +106,6 @@ enable_testing()
 add_subdirectory(tests)
 
 install(FILES ${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h DESTINATION include)
-install(TARGETS tolvane RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+install(TARGETS tolvane RUNTIME DESTINATION bin)
+install(FILES ${TOLVANE_IMPORT_LIBRARY} DESTINATION lib)
 install(FILES ${TOLVANE_RUNTIME_DLLS} DESTINATION bin)
