@@ -8,6 +8,9 @@
 // named object exists while some process holds a handle.
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <memory>
 
 #include "platform/Text.h"
@@ -30,6 +33,8 @@ class NamedMutex {
   // Waits without time limit; true once owned (also when it was abandoned).
   bool Wait();
   // Releases one ownership of the calling thread; false when it owns none.
+  // Ownership is counted per handle: a thread releases through the handle it
+  // waited on.
   bool Release();
 
   struct Shared;
@@ -41,6 +46,8 @@ class NamedMutex {
   std::string name_;
   int fd_;
   Shared* shared_;
+  std::atomic<pid_t> owner_{0};  // the thread that owns the mutex through this handle
+  int depth_ = 0;                // how often it has taken it; only the owner touches it
 };
 
 }  // namespace platform

@@ -31,15 +31,15 @@ constexpr uint32_t kReadyMark = 0x4D55544Eu;
 
 std::string ShmName(const Text& name) { return "/" + TextToUtf8(name); }
 
-// Locks a robust mutex; a dead owner's lock is taken over.
-bool LockRobust(pthread_mutex_t* m) {
+// Locks a robust mutex; a dead owner's lock is taken over.  Returns 0, or
+// EOWNERDEAD when it was taken over, or the failure.
+int LockRobust(pthread_mutex_t* m) {
   const int rc = pthread_mutex_lock(m);
-  if (rc == EOWNERDEAD) {
-    pthread_mutex_consistent(m);
-    return true;
-  }
-  return rc == 0;
+  if (rc == EOWNERDEAD) pthread_mutex_consistent(m);
+  return rc;
 }
+
+bool Locked(int rc) { return rc == 0 || rc == EOWNERDEAD; }
 
 void InitRobust(pthread_mutex_t* m, bool recursive) {
   pthread_mutexattr_t attr;
@@ -81,7 +81,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, int fd) 
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   bool attached = false;
-  if (shared->ready.load() == kReadyMark && LockRobust(&shared->meta)) {
+  if (shared->ready.load() == kReadyMark && Locked(LockRobust(&shared->meta))) {
     ++shared->handles;
     attached = true;
     pthread_mutex_unlock(&shared->meta);
@@ -135,7 +135,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
 }
 
 NamedMutex::~NamedMutex() {
-  if (LockRobust(&shared_->meta)) {
+  if (Locked(LockRobust(&shared_->meta))) {
     --shared_->handles;
     pthread_mutex_unlock(&shared_->meta);
   }
@@ -149,8 +149,26 @@ NamedMutex::~NamedMutex() {
   close(fd_);
 }
 
-bool NamedMutex::Wait() { return LockRobust(&shared_->mutex); }
+bool NamedMutex::Wait() {
+  const int rc = LockRobust(&shared_->mutex);
+  if (!Locked(rc)) return false;
+  const pid_t self = gettid();
+  if (rc == 0 && owner_.load() == self) {
+    ++depth_;
+  } else {
+    owner_.store(self);
+    depth_ = 1;
+  }
+  return true;
+}
 
-bool NamedMutex::Release() { return pthread_mutex_unlock(&shared_->mutex) == 0; }
+// The system refuses an unlock by a thread that does not own the mutex too,
+// but the check here keeps such a release away from the mutex altogether,
+// where thread checkers would report it.
+bool NamedMutex::Release() {
+  if (owner_.load() != gettid()) return false;
+  if (--depth_ == 0) owner_.store(0);
+  return pthread_mutex_unlock(&shared_->mutex) == 0;
+}
 
 }  // namespace platform
