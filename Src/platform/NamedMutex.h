@@ -6,8 +6,15 @@
 // it.  The object is removed when the last handle on it closes, also when
 // the other handles went with processes that died, so, as on Windows, the
 // named object exists while some process holds a handle.
+//
+// Whatever else lies under the name (an object whose creator was killed while
+// making it, or anything another program put there) is never used as a
+// mutex, and no call waits more than a fraction of a second for it.
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <memory>
 
 #include "platform/Text.h"
@@ -16,10 +23,14 @@ namespace platform {
 
 class NamedMutex {
  public:
-  // Opens an existing mutex of that name; nullptr when there is none.
+  // Opens an existing mutex of that name; nullptr when there is none, also
+  // when what lies under the name is not a complete mutex.
   static std::unique_ptr<NamedMutex> Open(const Text& name);
   // Opens the mutex of that name, creating it (not owned) when missing;
-  // nullptr when neither works.
+  // nullptr when neither works.  A half-made object under the name that no
+  // process holds is removed and the mutex made anew; one that a live process
+  // still holds (its creator may still be at work) is left alone, and the
+  // call gives up with nullptr after a fraction of a second.
   static std::unique_ptr<NamedMutex> Create(const Text& name);
 
   NamedMutex(const NamedMutex&) = delete;
@@ -30,17 +41,20 @@ class NamedMutex {
   // Waits without time limit; true once owned (also when it was abandoned).
   bool Wait();
   // Releases one ownership of the calling thread; false when it owns none.
+  // Ownership is counted per handle: a thread releases through the handle it
+  // waited on.
   bool Release();
 
   struct Shared;
 
  private:
   NamedMutex(std::string name, int fd, Shared* shared);
-  static std::unique_ptr<NamedMutex> Attach(const std::string& name, int fd);
 
   std::string name_;
   int fd_;
   Shared* shared_;
+  std::atomic<pid_t> owner_{0};  // the thread that owns the mutex through this handle
+  int depth_ = 0;                // how often it has taken it; only the owner touches it
 };
 
 }  // namespace platform

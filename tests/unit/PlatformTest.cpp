@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "TestSupport.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -86,6 +88,21 @@ TEST(NamedMutex, OpenFindsOnlyWhatExistsAndTheLastHandleRemovesIt) {
   EXPECT_TRUE(Exists(shm));
   second.reset();
   EXPECT_FALSE(Exists(shm));
+}
+
+TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
+  const Text name = u"TolvaneTest_Owner_" + platform::IntToText(getpid());
+  auto handle = NamedMutex::Create(name);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->Wait());
+  bool releasedByAnother = true;
+  std::thread([&] { releasedByAnother = handle->Release(); }).join();
+  EXPECT_FALSE(releasedByAnother);
+  EXPECT_TRUE(handle->Release()) << "its owner still holds it";
+  EXPECT_FALSE(handle->Release());
+  bool takenByAnother = false;
+  std::thread([&] { takenByAnother = handle->Wait() && handle->Release(); }).join();
+  EXPECT_TRUE(takenByAnother);
 }
 
 TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
