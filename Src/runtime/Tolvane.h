@@ -144,8 +144,8 @@ TOLVANE_API int32_t TOLVANE_STDCALL Cmn_GetHexadecimalStrNum(const TolvaneChar* 
 ** zeros after them.  The first token is converted whatever Count is.  Tokens
 ** that are not two characters long store nothing in their place.  The caller
 ** provides room for Offset + Size bytes.  Guarded: "ERRNO:20200714_100501";
-** a token that is not hexadecimal, a negative Size, or a nil Buf with a Size
-** above zero raise, and nothing is written to Buf then.
+** a token that is not hexadecimal, a negative Size or Offset, or a nil Buf
+** with a Size above zero raise, and nothing is written to Buf then.
 */
 TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* Hex, int32_t Count,
                                                            uint8_t* Buf, int32_t Offset,
@@ -157,7 +157,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
 ** on POSIX: a byte of 80 hexadecimal or above gives U+FFFD), and writes the
 ** text with its terminating zero to Out (room for Count + 1 characters).
 ** A Count of 0 or less gives the empty text; a nil Out is not written.
-** Guarded: "ERRNO:20200714_105601".
+** Guarded: "ERRNO:20200714_105601"; a negative Start raises, and nothing is
+** read or written then.
 */
 TOLVANE_API void TOLVANE_STDCALL Cmn_BytesToStrByCharUntilZero(const uint8_t* Buf, int32_t Start,
                                                                int32_t Count, TolvaneChar* Out);
