@@ -561,8 +561,9 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1
 ** written with a terminating zero (empty when not set): Ver, Addr, Err (the
 ** error text), Url (the address requested) and Reply (the reply as
 ** received).  Another "code", or "data" missing or empty, gives false with
-** Err empty; a reply that cannot be read so gives false with the reason in
-** Err.  A failed request (no connection, the time-out, an HTTP status of 400
+** Err empty; a reply that cannot be read so (a "bd_name" or
+** "bd_fileaddress" that is missing or null among them) gives false with the
+** reason in Err.  A failed request (no connection, the time-out, an HTTP status of 400
 ** or above) gives false with the HTTP client's message in Err and Reply
 ** empty; while debugging, Ver and Addr then hold a built-in sample's values.
 **

@@ -46,6 +46,7 @@ TEST(Json, MembersAndElementsOutliveTheWhole) {
 TEST(Json, FailuresNameWhatIsMissing) {
   const JsonValue object = JsonValue::Parse(u"{\"a\":1}");
   const JsonValue array = JsonValue::Parse(u"[1]");
+  const JsonValue withNull = JsonValue::Parse(u"{\"n\":null}");
   const struct {
     std::function<void()> call;
     Text message;
@@ -53,11 +54,24 @@ TEST(Json, FailuresNameWhatIsMissing) {
       {[] { JsonValue::Parse(u"<html>"); }, u"Invalid JSON text at byte 1"},
       {[] { JsonValue::Parse(u""); }, u"Invalid JSON text at byte 1"},
       {[] { JsonValue::Parse(u"{\"a\":1} x"); }, u"Invalid JSON text at byte 9"},
+      {[] { JsonValue::Parse(u"{\"size\": 1e400}"); }, u"A JSON number is out of range"},
+      {[] { JsonValue::Parse(u"[-1E+400]"); }, u"A JSON number is out of range"},
       {[&] { object.Member(u"b"); }, u"No JSON member \"b\""},
+      {[&] { object.NonNullMember(u"b"); }, u"No JSON member \"b\""},
+      {[&] { withNull.NonNullMember(u"n"); }, u"No JSON member \"n\""},
+      {[&] { array.NonNullMember(u"a"); }, u"No JSON member \"a\": the value is not an object"},
       {[&] { array.Member(u"a"); }, u"No JSON member \"a\": the value is not an object"},
       {[&] { object.ElementCount(); }, u"Not a JSON array"},
       {[&] { array.Element(1); }, u"No JSON element 1"},
       {[&] { object.Element(0); }, u"No JSON element 0: the value is not an array"},
   };
   for (const auto& c : cases) EXPECT_EQ(RaisedMessage<EJsonError>(c.call), c.message);
+}
+
+TEST(Json, ANullMemberCountsAsNoneOnlyWhereAskedSo) {
+  const JsonValue object = JsonValue::Parse(u"{\"n\":null,\"z\":0,\"e\":\"\"}");
+  EXPECT_TRUE(object.HasMember(u"n"));
+  EXPECT_EQ(object.Member(u"n").AsText(), u"null");
+  EXPECT_EQ(object.NonNullMember(u"z").AsText(), u"0");
+  EXPECT_EQ(object.NonNullMember(u"e").AsText(), u"");
 }
