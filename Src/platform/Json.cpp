@@ -33,7 +33,16 @@ auto Reading(Step&& step) -> decltype(step()) {
 JsonValue JsonValue::Parse(const Text& text) {
   auto document = std::make_shared<nlohmann::json>();
   const std::string utf8 = TextToUtf8(text);
-  Reading([&] { *document = nlohmann::json::parse(utf8); });
+  // nlohmann-json reads without recursing but writes a value back as text
+  // one call deeper per level, so the levels are bounded here, where a text
+  // from outside comes in.
+  const auto boundDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth >= kMaxDepth) {
+      throw EJsonError(u"The JSON text is nested deeper than " + IntToText(kMaxDepth) + u" levels");
+    }
+    return true;
+  };
+  Reading([&] { *document = nlohmann::json::parse(utf8, boundDepth); });
   const nlohmann::json* value = document.get();
   return JsonValue(std::make_shared<const Node>(Node{std::move(document), value}));
 }

@@ -22,9 +22,13 @@ class EJsonError : public Exception {
 class JsonValue {
  public:
   // The whole text as one JSON value.  Raises EJsonError "Invalid JSON text
-  // at byte N" (N counted from 1) when it is not one, and "A JSON number is
-  // out of range" for a number beyond a double (1e400).
+  // at byte N" (N counted from 1) when it is not one, "A JSON number is out
+  // of range" for a number beyond a double (1e400), and "The JSON text is
+  // nested deeper than 512 levels" when arrays and objects nest deeper than
+  // kMaxDepth, so that no text can exhaust the stack of the thread that
+  // reads it.
   static JsonValue Parse(const Text& text);
+  static constexpr int kMaxDepth = 512;
 
   bool IsObject() const;
   bool IsArray() const;

@@ -1,6 +1,8 @@
 // The JSON reader of the platform layer.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 
 #include "RaisedMessage.h"
@@ -74,4 +76,46 @@ TEST(Json, ANullMemberCountsAsNoneOnlyWhereAskedSo) {
   EXPECT_EQ(object.Member(u"n").AsText(), u"null");
   EXPECT_EQ(object.NonNullMember(u"z").AsText(), u"0");
   EXPECT_EQ(object.NonNullMember(u"e").AsText(), u"");
+}
+
+namespace {
+
+// What reading text and then writing it back gives, on a thread with the
+// stack that a host's thread may have: 1 MB, the Windows default.
+Text ReadBackOnASmallStack(const Text& text) {
+  struct Job {
+    const Text& text;
+    Text result;
+  } job{text, {}};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 1024 * 1024);
+  pthread_t thread;
+  const auto body = [](void* argument) -> void* {
+    Job& job = *static_cast<Job*>(argument);
+    try {
+      job.result = JsonValue::Parse(job.text).AsText();
+    } catch (const EJsonError& e) {
+      job.result = e.Message();
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(pthread_create(&thread, &attributes, body, &job), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  return job.result;
+}
+
+Text Nested(size_t levels) { return Text(levels, u'[') + Text(levels, u']'); }
+
+}  // namespace
+
+// A reply within the HTTP client's 65536 bytes can nest 32768 levels, and
+// writing a value back as text goes one call deeper per level.
+TEST(Json, NestingIsBoundedSoThatNoTextExhaustsAThreadsStack) {
+  const Text tooDeep = u"The JSON text is nested deeper than 512 levels";
+  EXPECT_EQ(ReadBackOnASmallStack(Nested(32768)), tooDeep);
+  EXPECT_EQ(ReadBackOnASmallStack(Nested(513)), tooDeep);
+  EXPECT_EQ(ReadBackOnASmallStack(u"{\"a\":" + Nested(512) + u"}"), tooDeep);
+  EXPECT_EQ(ReadBackOnASmallStack(Nested(512)), Nested(512));
 }
