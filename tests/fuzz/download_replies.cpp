@@ -2,9 +2,11 @@
 // callback: the read that empties the port, the package size (4 bytes) and
 // the 8-byte answer to every packet, with the transfer that the package size
 // shapes.  Input: one byte whose bits 0 and 1 choose the font file sent
-// (empty, 1, 1024 or 2500 bytes) and whose bit 2 turns the host log on, then
-// the read steps of FuzzPort.  With the log off an input runs several times
-// faster; with it on, every log line that shows a reply is formatted too.
+// (empty, 1, 1024 or 2500 bytes), whose bit 2 turns the host log on and
+// whose bits 3 to 5 are the worker's retry count (0 to 7; above 6 counts as
+// 6), then the read steps of FuzzPort.  With the log off, or fewer retries,
+// an input whose answers run out ends several times sooner; with the log on,
+// every log line that shows a reply is formatted too.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Cmds_SetIsDebug((data[0] & 4) != 0 ? 1 : 0);
   TThdPrtDown_FontLib_font_download worker(*G_UtilityData.Get());
   worker.FileName = platform::Utf8ToText(g_fonts[data[0] & 3]);
+  worker.PkgRetryNum = (data[0] >> 3) & 7;
   try {
     worker.Execute_PrtDownFontLibFontDownload();
   } catch (const platform::Exception&) {
