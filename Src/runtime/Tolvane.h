@@ -563,9 +563,10 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1
 ** received).  Another "code", or "data" missing or empty, gives false with
 ** Err empty; a reply that cannot be read so (a "bd_name" or
 ** "bd_fileaddress" that is missing or null among them) gives false with the
-** reason in Err.  A failed request (no connection, the time-out, an HTTP status of 400
-** or above) gives false with the HTTP client's message in Err and Reply
-** empty; while debugging, Ver and Addr then hold a built-in sample's values.
+** reason in Err.  A failed request (no connection, the time-out, an HTTP
+** status of 400 or above) gives false with the HTTP client's message in Err
+** and Reply empty; while debugging, Ver and Addr then hold a built-in
+** sample's values.
 **
 ** The reply comes from outside, so its length is bounded: Ver, Addr, Err and
 ** Reply hold at most 65536 characters each, and buffers of 65537 suffice.  A
