@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// A text that is not JSON, a number too large for a double, or a member or
-// element asked of a value that has none.  Every failure of the JSON library
+// A text that is not JSON or nests too deep, a number too large for a
+// double, or a member or element asked of a value that has none.  Every failure of the JSON library
 // underneath leaves the reader as this.
 class EJsonError : public Exception {
  public:
