@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "HostFixture.h"
+#include "DisplayClient.h"
 #include "XvfbServer.h"
 
 namespace {
@@ -48,10 +50,16 @@ class DiagnosticWindow : public HostTest {
 class DiagnosticWindowOnDisplay : public DiagnosticWindow {
  protected:
   void SetUp() override {
-    static XvfbServer xvfb;
-    if (!xvfb.Started()) GTEST_SKIP() << "Xvfb cannot start here";
-    display.emplace("DISPLAY", xvfb.Display());
+    if (!Xvfb().Started()) GTEST_SKIP() << "Xvfb cannot start here";
+    display.emplace("DISPLAY", Xvfb().Display());
   }
+
+  static XvfbServer& Xvfb() {
+    static XvfbServer xvfb;
+    return xvfb;
+  }
+  // What another client of the display sees mapped there now.
+  static std::vector<std::string> MappedWindows() { return MappedWindowNames(Xvfb().Display()); }
 
   std::optional<ScopedEnv> display;
 };
@@ -211,6 +219,81 @@ TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {
   EXPECT_TRUE(watch.renamedWhileOpen) << "the host never dispatched messages itself";
   EXPECT_EQ(HostLogMessages(folder.File("host.log")), std::vector<std::string>{"...FTmA_Timer..."});
   TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+namespace {
+
+// Watches the window from inside the modal loop: notes what another client
+// sees once it is on the screen, and then closes it as the user does,
+// through the window manager's request, or leaves it to something else (a
+// failing timer tick) and closes it only after 15 seconds.
+struct Closer {
+  bool byTheUser = true;
+  std::vector<std::string> seenWhileOpen;
+  int ticks = 0;
+};
+
+void CloseOrWait(void* data) {
+  auto& closer = *static_cast<Closer*>(data);
+  Fl_Window* window = Fl::first_window();
+  const bool onScreen = window != nullptr && window->shown() && window->visible();
+  if (onScreen && closer.seenWhileOpen.empty()) closer.seenWhileOpen = MappedWindowNames(getenv("DISPLAY"));
+  if (onScreen && closer.byTheUser) {
+    AskToClose(getenv("DISPLAY"), "Printer");
+    return;
+  }
+  if (++closer.ticks < 300) {
+    Fl::repeat_timeout(0.05, CloseOrWait, data);
+    return;
+  }
+  while (Fl::first_window() != nullptr) Fl::first_window()->hide();
+}
+
+}  // namespace
+
+// This process keeps the library's display connection open, so a window
+// that is gone only in the connection's unsent requests would still be seen.
+TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns) {
+  TempFolder folder;
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  // The timed query's first log line cannot be written: the tick fails.
+  const std::string unwritableLog = folder.File("missing/host.log");
+  struct Ending {
+    const char* how;
+    bool tickFails;
+    std::string outcome;  // "returned 1", or the message raised
+  };
+  const Ending endings[] = {
+      {"closed by the user", false, "returned 1"},
+      {"closed by a failing timer tick", true,
+       "CmnException:ERRNO:20200727_180001,Msg:I/O error: cannot open file \"" + unwritableLog +
+           "\": No such file or directory"},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.how);
+    TOLVANE_FN(lib, CmdsInit)();
+    if (ending.tickFails) {
+      const std::u16string log = U(unwritableLog), debugFolder = U(folder.Prefix());
+      TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
+      TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
+      TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
+    }
+    Closer closer;
+    closer.byTheUser = !ending.tickFails;
+    Fl::add_timeout(0.05, CloseOrWait, &closer);
+    std::string outcome;
+    try {
+      outcome = "returned " + std::to_string(ShowForm("UltPrinter"));
+    } catch (const TObjCmnException& e) {
+      outcome = e.what();
+    }
+    Fl::remove_timeout(CloseOrWait, &closer);
+    EXPECT_EQ(outcome, ending.outcome);
+    EXPECT_EQ(closer.seenWhileOpen, std::vector<std::string>{"Printer"});
+    EXPECT_EQ(MappedWindows(), std::vector<std::string>{}) << "once Cmds_ShowForm has returned";
+    TOLVANE_FN(lib, Cmds_SetIsDebug)(0);
+    TOLVANE_FN(lib, CmdsUnInit)();
+  }
 }
 
 // A host that does not link the toolkit does not get it with the library,

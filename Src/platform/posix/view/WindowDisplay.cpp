@@ -59,4 +59,8 @@ void OpenWindowDisplay() {
   fl_open_display(display);
 }
 
+void SyncWindowDisplay() {
+  if (fl_display != nullptr) XSync(fl_display, False);
+}
+
 }  // namespace platform

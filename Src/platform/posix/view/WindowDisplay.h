@@ -12,4 +12,10 @@ namespace platform {
 // unset) when there is none; nothing is left open then.
 void OpenWindowDisplay();
 
+// Hands every request waiting in the connection to the display server and
+// waits until the server has handled them, so that what the toolkit last
+// did to a window (taking it off the screen, above all) shows now and not
+// with the next window.  Does nothing without a connection.
+void SyncWindowDisplay();
+
 }  // namespace platform
