@@ -272,13 +272,11 @@ struct Closer {
 
 void CloseOrWait(void* data) {
   auto& closer = *static_cast<Closer*>(data);
-  Fl_Window* window = Fl::first_window();
-  const bool onScreen = window != nullptr && window->shown() && window->visible();
-  if (onScreen && closer.seenWhileOpen.empty()) closer.seenWhileOpen = MappedWindowNames(getenv("DISPLAY"));
-  if (onScreen && closer.byTheUser) {
-    AskToClose(getenv("DISPLAY"), "Printer");
-    return;
-  }
+  const char* display = getenv("DISPLAY");
+  // On the screen once the server has mapped it; the toolkit's own flags
+  // say so as soon as it has asked for that.
+  if (closer.seenWhileOpen.empty()) closer.seenWhileOpen = MappedWindowNames(display);
+  if (!closer.seenWhileOpen.empty() && closer.byTheUser && AskToClose(display, "Printer") > 0) return;
   if (++closer.ticks < 300) {
     Fl::repeat_timeout(0.05, CloseOrWait, data);
     return;
