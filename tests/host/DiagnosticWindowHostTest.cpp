@@ -333,6 +333,12 @@ TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns)
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The figures the probe host prints, by name; empty when it failed.
 std::map<std::string, long> RunProbe(int cycles) {
   const std::string command = std::string(TOLVANE_WINDOW_PROBE_PATH) + " " + std::to_string(cycles);
@@ -374,6 +380,12 @@ TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopy
   EXPECT_EQ(seen["fds-after-last"], seen["fds-after-first"]) << "every later job uses it again";
   // A toolkit loaded afresh for each job strands its state and fontconfig's,
   // over a megabyte a job; a kept one grows by a small fraction of that in
-  // all the jobs together.
-  EXPECT_LT(seen["rss-after-last-kb"] - seen["rss-after-first-kb"], 8 * 1024) << "kB over " << kCycles - 1 << " jobs";
+  // all the jobs together.  Under a sanitizer every load of the library
+  // itself costs megabytes of the sanitizer's own that it never gives back,
+  // so there the figure says nothing about the library; the plain build
+  // checks it.
+  if (!kSanitized) {
+    EXPECT_LT(seen["rss-after-last-kb"] - seen["rss-after-first-kb"], 8 * 1024)
+        << "kB over " << kCycles - 1 << " jobs";
+  }
 }

@@ -136,5 +136,8 @@ int main(int argc, char** argv) {
       cycles, shown, toolkitWithLibrary ? 1 : 0, fdsBefore, fdsAfterFirst, OpenFileDescriptors(), rssAfterFirst,
       ResidentKilobytes(), MappedCopies("libtolvane.so") > 0 ? 1 : 0, MappedCopies("libfltk") > 0 ? 1 : 0,
       MappedCopies("libtolvane_view.so"));
+  // Before the leak checker of a sanitizer build, which ends the process
+  // without flushing, has its say.
+  std::fflush(stdout);
   return 0;
 }
