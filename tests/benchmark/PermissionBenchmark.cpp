@@ -29,7 +29,8 @@ void BM_LoadToReadyAndBack(benchmark::State& state) {
 }
 
 // CmdsUnInit alone, with the supervisor running and no download listed: it
-// stops and waits for the supervisor before it frees the rest.
+// stops and waits for the supervisor before it frees the rest, so the time
+// that counts is the wall clock's.
 void BM_ShutDown(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -63,7 +64,7 @@ void BM_FixedRulePermission(benchmark::State& state) { AskPermission(state, u"03
 }  // namespace
 
 BENCHMARK(BM_LoadToReadyAndBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CataloguePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedRulePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
