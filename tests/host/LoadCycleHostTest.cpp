@@ -1,7 +1,10 @@
 // Loading, starting, shutting down and unloading the library many times in
 // one process leaves no thread, mutex, shared-memory object or file handle.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "HostFixture.h"
@@ -30,23 +33,40 @@ bool TasksReturnTo(size_t count) {
   return true;
 }
 
+// The number of the process's threads before the library adds any.  A
+// sanitizer's run time may start a thread of its own along with the
+// process's first other thread (ThreadSanitizer does), so one is started,
+// joined and seen gone first.
+size_t TasksBeforeTheLibrary() {
+  pid_t helper = 0;
+  std::thread([&helper] { helper = gettid(); }).join();
+  const std::string entry = "/proc/self/task/" + std::to_string(helper);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return EntriesOf("/proc/self/task");
+}
+
 }  // namespace
 
+// How long the shut-down takes is measured by the benchmarks.
 TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   lib.Unload();
-  const size_t tasks = EntriesOf("/proc/self/task");
+  const size_t tasks = TasksBeforeTheLibrary();
   const size_t fds = EntriesOf("/proc/self/fd");
-  auto slowestShutDown = std::chrono::steady_clock::duration::zero();
   for (int round = 0; round < 100; ++round) {
     lib.Load();
     TOLVANE_FN(lib, CmdsInit)();
-    ASSERT_EQ(EntriesOf("/proc/self/task"), tasks + 1) << "the supervisor runs, round " << round;
-    ASSERT_TRUE(MappedByThisProcess(kEventMutex));
-    const auto start = std::chrono::steady_clock::now();
+    const size_t started = EntriesOf("/proc/self/task");
+    const bool mutexMapped = MappedByThisProcess(kEventMutex);
     TOLVANE_FN(lib, CmdsUnInit)();
-    slowestShutDown = std::max(slowestShutDown, std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(started, tasks + 1) << "the supervisor runs, round " << round;
+    ASSERT_TRUE(mutexMapped) << "round " << round;
+    // CmdsUnInit returns only once the supervisor has seen its stop and ended.
+    ASSERT_TRUE(TasksReturnTo(tasks)) << "the supervisor outlives CmdsUnInit, round " << round;
     lib.Unload();
-    ASSERT_TRUE(TasksReturnTo(tasks)) << "round " << round;
+    ASSERT_EQ(EntriesOf("/proc/self/task"), tasks) << "round " << round;
     ASSERT_EQ(EntriesOf("/proc/self/fd"), fds) << "round " << round;
     const std::string maps = ReadFile("/proc/self/maps");
     ASSERT_EQ(maps.find("libtolvane.so"), std::string::npos) << "round " << round;
@@ -54,7 +74,4 @@ TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   }
   EXPECT_FALSE(LeftBehind(kEventMutex));
   EXPECT_FALSE(LeftBehind(kLogMutex));
-  // With no worker listed the supervisor never even waits its 50 ms; the
-  // bound is generous and only a supervisor that misses its stop exceeds it.
-  EXPECT_LT(slowestShutDown, std::chrono::milliseconds(500));
 }
