@@ -24,11 +24,11 @@ class JsonValue {
   // The whole text as one JSON value.  Raises EJsonError "Invalid JSON text
   // at byte N" (N counted from 1) when it is not one, "A JSON number is out
   // of range" for a number beyond a double (1e400), and "The JSON text is
-  // nested deeper than 512 levels" when arrays and objects nest deeper than
+  // nested deeper than 64 levels" when arrays and objects nest deeper than
   // kMaxDepth, so that no text can exhaust the stack of the thread that
   // reads it.
   static JsonValue Parse(const Text& text);
-  static constexpr int kMaxDepth = 512;
+  static constexpr int kMaxDepth = 64;  // a firmware reply nests three levels
 
   bool IsObject() const;
   bool IsArray() const;

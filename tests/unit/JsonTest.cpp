@@ -113,9 +113,9 @@ Text Nested(size_t levels) { return Text(levels, u'[') + Text(levels, u']'); }
 // A reply within the HTTP client's 65536 bytes can nest 32768 levels, and
 // writing a value back as text goes one call deeper per level.
 TEST(Json, NestingIsBoundedSoThatNoTextExhaustsAThreadsStack) {
-  const Text tooDeep = u"The JSON text is nested deeper than 512 levels";
+  const Text tooDeep = u"The JSON text is nested deeper than 64 levels";
   EXPECT_EQ(ReadBackOnASmallStack(Nested(32768)), tooDeep);
-  EXPECT_EQ(ReadBackOnASmallStack(Nested(513)), tooDeep);
-  EXPECT_EQ(ReadBackOnASmallStack(u"{\"a\":" + Nested(512) + u"}"), tooDeep);
-  EXPECT_EQ(ReadBackOnASmallStack(Nested(512)), Nested(512));
+  EXPECT_EQ(ReadBackOnASmallStack(Nested(65)), tooDeep);
+  EXPECT_EQ(ReadBackOnASmallStack(u"{\"a\":" + Nested(64) + u"}"), tooDeep);
+  EXPECT_EQ(ReadBackOnASmallStack(Nested(64)), Nested(64));
 }
