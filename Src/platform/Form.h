@@ -39,7 +39,8 @@ class TForm {
   void AlignControls();
 
   // Shows the form in a modal window of its own, centred on the desktop when
-  // Position says so, and returns when the user has closed it.  While it is
+  // Position says so, and returns when the user has closed it; by then the
+  // window is off the screen, also when a failure closed it.  While it is
   // shown, the calling thread's timers tick (ProcessMessages).  Raises
   // Exception "Cannot open display \"<name>\"" when there is no display; a
   // failure of a click handler or of a timer tick closes the window and

@@ -3,7 +3,9 @@
 // requests are not available in the Windows build of the library".
 //
 // A client is made for a request and freed after it.  Its settings are plain
-// members, read when Get runs; everything else keeps libcurl's defaults.
+// members, read when Get runs; everything else keeps libcurl's defaults,
+// except that libcurl never touches the process's signal handling, which
+// belongs to the host and its other threads.
 #pragma once
 
 #include <cstddef>

@@ -152,8 +152,8 @@ TOLVANE_API int32_t TOLVANE_STDCALL Cmn_GetHexadecimalStrNum(const TolvaneChar* 
 ** zeros after them.  The first token is converted whatever Count is.  Tokens
 ** that are not two characters long store nothing in their place.  The caller
 ** provides room for Offset + Size bytes.  Guarded: "ERRNO:20200714_100501";
-** a token that is not hexadecimal, a negative Size, or a nil Buf with a Size
-** above zero raise, and nothing is written to Buf then.
+** a token that is not hexadecimal, a negative Size or Offset, or a nil Buf
+** with a Size above zero raise, and nothing is written to Buf then.
 */
 TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* Hex, int32_t Count,
                                                            uint8_t* Buf, int32_t Offset,
@@ -165,7 +165,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
 ** on POSIX: a byte of 80 hexadecimal or above gives U+FFFD), and writes the
 ** text with its terminating zero to Out (room for Count + 1 characters).
 ** A Count of 0 or less gives the empty text; a nil Out is not written.
-** Guarded: "ERRNO:20200714_105601".
+** Guarded: "ERRNO:20200714_105601"; a negative Start raises, and nothing is
+** read or written then.
 */
 TOLVANE_API void TOLVANE_STDCALL Cmn_BytesToStrByCharUntilZero(const uint8_t* Buf, int32_t Start,
                                                                int32_t Count, TolvaneChar* Out);
@@ -577,10 +578,12 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1
 ** written with a terminating zero (empty when not set): Ver, Addr, Err (the
 ** error text), Url (the address requested) and Reply (the reply as
 ** received).  Another "code", or "data" missing or empty, gives false with
-** Err empty; a reply that cannot be read so gives false with the reason in
-** Err.  A failed request (no connection, the time-out, an HTTP status of 400
-** or above) gives false with the HTTP client's message in Err and Reply
-** empty; while debugging, Ver and Addr then hold a built-in sample's values.
+** Err empty; a reply that cannot be read so (a "bd_name" or
+** "bd_fileaddress" that is missing or null among them) gives false with the
+** reason in Err.  A failed request (no connection, the time-out, an HTTP
+** status of 400 or above) gives false with the HTTP client's message in Err
+** and Reply empty; while debugging, Ver and Addr then hold a built-in
+** sample's values.
 ** The Windows build has no HTTP client yet: every query there is such a
 ** failed request, with Err "HTTP requests are not available in the Windows
 ** build of the library".

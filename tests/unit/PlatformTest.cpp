@@ -140,8 +140,22 @@ TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
   EXPECT_FALSE(NamedObjectExists(name));
 }
 
-#if !defined(_WIN32)
+TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
+  const Text name = MutexName(u"TolvaneTest_Owner_");
+  auto handle = NamedMutex::Create(name);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->Wait());
+  bool releasedByAnother = true;
+  std::thread([&] { releasedByAnother = handle->Release(); }).join();
+  EXPECT_FALSE(releasedByAnother);
+  EXPECT_TRUE(handle->Release()) << "its owner still holds it";
+  EXPECT_FALSE(handle->Release());
+  bool takenByAnother = false;
+  std::thread([&] { takenByAnother = handle->Wait() && handle->Release(); }).join();
+  EXPECT_TRUE(takenByAnother);
+}
 
+#if !defined(_WIN32)
 TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
   const Text name = MutexName(u"TolvaneTest_Abandoned_");
   auto handle = NamedMutex::Create(name);
