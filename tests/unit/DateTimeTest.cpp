@@ -124,7 +124,7 @@ TEST(DateTime, NowIsLocalTimeToTheMillisecond) {
   // Five and a half hours ahead of UTC, without daylight saving time: a
   // clock that gave UTC, or whole hours off, is caught.
 #if defined(_WIN32)
-  // scripts/test-windows runs Wine in such a zone.
+  // scripts/test-windows runs Wine in such a zone (Asia/Kolkata).
   const int64_t kAheadOfUtcMs = SystemAheadOfUtcMs();
 #else
   ScopedTimeZone zone("TST-05:30");
