@@ -30,8 +30,9 @@ if(NOT EXISTS ${TOLVANE_SQLITE_DIR}/sqlite3.c OR NOT EXISTS ${TOLVANE_SQLITE_DIR
 endif()
 add_library(tolvane_sqlite OBJECT ${TOLVANE_SQLITE_DIR}/sqlite3.c)
 target_include_directories(tolvane_sqlite SYSTEM INTERFACE ${TOLVANE_SQLITE_DIR})
-# SQLite's own code is not ours to keep free of warnings.
-target_compile_options(tolvane_sqlite PRIVATE -w)
+# SQLite's own code is not ours to keep free of warnings, nor to debug; its
+# debugging information would only slow every clean build.
+target_compile_options(tolvane_sqlite PRIVATE -w -g0)
 # The options that change what SQL means are those of Debian's build, which
 # the Linux library uses: double-quoted texts stay string literals, for one.
 target_compile_definitions(tolvane_sqlite PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION

@@ -52,7 +52,7 @@ class HttpClient {
   Text Get(const Text& url);
 
  private:
-  void* handle_;  // the libcurl easy handle
+  void* handle_;  // the side's own handle of the client: libcurl's easy handle on POSIX
 };
 
 }  // namespace platform

@@ -162,7 +162,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
 /*
 ** Reads the bytes Buf[Start .. Start + Count - 1] up to the first zero byte,
 ** turns each into the character it stands for in the ANSI code page (UTF-8
-** on POSIX: a byte of 80 hexadecimal or above gives U+FFFD), and writes the
+** on POSIX: a byte of 80 hexadecimal or above gives U+FFFD; on Windows the
+** system's code page, Windows-1252 in much of the world), and writes the
 ** text with its terminating zero to Out (room for Count + 1 characters).
 ** A Count of 0 or less gives the empty text; a nil Out is not written.
 ** Guarded: "ERRNO:20200714_105601"; a negative Start raises, and nothing is
@@ -230,7 +231,8 @@ typedef TolvaneBool(TOLVANE_STDCALL* TIoReadBufEOF)(intptr_t V1, intptr_t V2, in
 ** The event callback: an event kind (1 a signal without text, 2 progress,
 ** 3 a property text for a control of the host's window, 4 a state text), two
 ** codes A and B (every event of the library has A = 2 and B = 1) and seven
-** texts numbered 0 to 6.  Each text comes as its ANSI bytes (UTF-8 on POSIX)
+** texts numbered 0 to 6.  Each text comes as its ANSI bytes (UTF-8 on POSIX,
+** the system's code page on Windows, where a character it lacks comes as "?")
 ** without a terminating zero, with a pointer to its byte count and the count
 ** itself; an empty text comes as a nil pointer and a count of 0 (its count
 ** pointer still points at a 0).  The buffers and integers live only for the
