@@ -82,3 +82,24 @@ TEST_F(HostTest, TheTimedQueryWaitsForTheThreadThatCalledCmdsInit) {
   EXPECT_TRUE(HostLogMessages(folder.File("host.log")).empty());
   TOLVANE_FN(lib, CmdsUnInit)();
 }
+
+// A host may shut the library down on another thread than the one that
+// started it, and unload it: the starting thread's own loop then finds
+// nothing of the library's left to run.
+TEST_F(HostTest, AShutDownOnAnotherThreadLeavesNothingToTheHostsLoop) {
+  TOLVANE_FN(lib, CmdsInit)();
+  std::thread([&] { TOLVANE_FN(lib, CmdsUnInit)(); }).join();
+  lib.Unload();
+#if defined(_WIN32)
+  // What the library left for this thread's loop (on POSIX it leaves no
+  // queue behind).
+  for (int i = 0; i < 20; ++i) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+#endif
+  lib.Load();
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, CmdsUnInit)();
+}

@@ -7,6 +7,12 @@
 // thread.  A timer changed or freed on another thread posts a message to the
 // window instead, and the owning thread brings its system timer in line when
 // it dispatches that message, which is also the only time it could tick.
+//
+// Only the windows themselves point into the library, not their class: a
+// window still there when the library is unloaded (its last timer was freed
+// on another thread, and its thread has not dispatched since) is handed back
+// to the system's default procedure, so that the host's loop never calls
+// into the unloaded library.
 #include "platform/Timer.h"
 
 #include <exception>
@@ -125,23 +131,30 @@ HWND WindowOfThisThread() {
   if (!g_classRegistered) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = &WindowProc;
+    cls.lpfnWndProc = &DefWindowProcW;
     cls.hInstance = Module();
     cls.lpszClassName = kWindowClass;
     g_classRegistered = RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }
   HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr);
-  if (window != nullptr) g_windows[thread] = window;
+  if (window == nullptr) return nullptr;
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  g_windows[thread] = window;
   return window;
 }
 
-// The window class goes with the module: the system keeps a class that a
-// library registered after the library is unloaded.
-struct ClassRemover {
-  ~ClassRemover() {
+// What the library made of the system's windowing goes with the module: the
+// system keeps a class that a library registered after the library is
+// unloaded, and windows until their thread destroys them.
+struct WindowsRemover {
+  ~WindowsRemover() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (const auto& [thread, window] : g_windows) {
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    }
     if (g_classRegistered) UnregisterClassW(kWindowClass, Module());
   }
-} g_classRemover;
+} g_windowsRemover;
 
 // Applies a change of id's state: at once on the owning thread, through the
 // window's queue from any other.
