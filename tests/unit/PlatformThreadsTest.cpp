@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <thread>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "platform/CriticalSection.h"
 #include "platform/Thread.h"
 #include "platform/Timer.h"
@@ -259,3 +263,22 @@ TEST(Timer, ChangedOrFreedOnAnotherThreadItFollowsOnItsOwnThread) {
   dispatchFor(200ms, [] { return false; });
   EXPECT_EQ(ticks, ticksWhenFreed) << "freed on another thread";
 }
+
+#if defined(_WIN32)
+// The library's dispatch runs inside a host's program, whose loop is the one
+// to end on WM_QUIT.
+TEST(Timer, TheDispatchLeavesTheQuitMessageToTheHostsLoop) {
+  int ticks = 0;
+  platform::Timer timer;
+  timer.SetInterval(1);
+  timer.SetOnTimer([&] { ++ticks; });
+  std::this_thread::sleep_for(30ms);
+  PostQuitMessage(7);
+  platform::ProcessMessages();
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+  platform::ProcessMessages();
+  EXPECT_GT(ticks, 0) << "the dispatch goes on once the host has taken it";
+}
+#endif
