@@ -31,6 +31,12 @@ const char kConfigPrintTip[] =
 
 class SettingsStress : public FontDownloadHost {
  protected:
+  // Also when the test ends early: the threads call into the library.
+  void TearDown() override {
+    Finish();
+    FontDownloadHost::TearDown();
+  }
+
   // Runs body on a thread of its own until Finish; a failure inside is kept
   // for the test's own thread to report.
   void Spawn(const std::function<void(int round)>& body) {
