@@ -6,6 +6,9 @@
 #include <FL/Fl_Table.H>
 #include <FL/Fl_Window.H>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -17,6 +20,9 @@
 #include "HostFixture.h"
 #include "DisplayClient.h"
 #include "XvfbServer.h"
+
+// Last: Xlib's macros would reach into the headers above.
+#include <FL/x.H>
 
 namespace {
 
@@ -41,6 +47,26 @@ class DiagnosticWindow : public HostTest {
   TolvaneBool ShowForm(const std::string& name) {
     const std::u16string text = U(name);
     return TOLVANE_FN(lib, Cmds_ShowForm)(text.c_str());
+  }
+
+  // Whether the toolkit of this process holds a display connection, left by
+  // an earlier window of the process: it serves every later window, with or
+  // without DISPLAY.
+  static bool ToolkitHasADisplay() { return fl_display != nullptr; }
+
+  // Runs the current test alone in a new process of this program; its exit
+  // status, or -1 when it did not end by itself.
+  static int RunAloneInANewProcess() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const std::string self = "/proc/self/exe";
+    char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, ::environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
 
@@ -150,6 +176,11 @@ TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown)
 }
 
 TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
+  if (ToolkitHasADisplay()) {
+    // The window would open on that display and wait for ever to be closed.
+    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
+    return;
+  }
   NoDisplay noDisplay;
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();

@@ -326,3 +326,40 @@ TEST_F(FontDownloadHost, APortThatDoesNotOpenSkipsTheTransferAndIsClosedAgain) {
   EXPECT_TRUE(Contains(log, "    (LogId:20200719_085801) after __DoCmds_OpenPort,res:false,"
                             "PortOpenState:00_Unknown"));
 }
+
+// With debugging on and a host log that cannot be written, the worker's own
+// trace lines are lost but none of its events: the host still learns the
+// port's state and, above all, that the download has ended.  The port calls
+// still raise for their log lines, so the transfer fails at the first read.
+struct UnwritableLogCase {
+  const char* name;
+  Sim::Fault openPort;
+  std::string portState;
+};
+
+void PrintTo(const UnwritableLogCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableLogCases : public FontDownloadHost,
+                           public ::testing::WithParamInterface<UnwritableLogCase> {};
+
+TEST_P(UnwritableLogCases, EveryEventStillReachesTheHost) {
+  const UnwritableLogCase& c = GetParam();
+  sim.SetFault(Sim::Call::OpenPort, c.openPort);
+  const std::u16string log = U(folder.File("no-such-folder/host.log"));
+  TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
+  Download(FontFile(1500));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"3 LblPInfo.Visible:1", "3 proA.Visible:1", "1",
+                                                "3 proA.Position:0", "4 " + c.portState,
+                                                "4 ThdFinished:1"}));
+  EXPECT_EQ(sim.Calls(), (std::vector<Sim::Call>{Sim::Call::IsPortOpen, Sim::Call::OpenPort,
+                                                 Sim::Call::IsPortOpen, Sim::Call::ClosePort,
+                                                 Sim::Call::IsPortOpen}))
+      << "the port is closed again";
+  EXPECT_FALSE(Exists(folder.File("no-such-folder")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, UnwritableLogCases,
+                         ::testing::Values(UnwritableLogCase{"PortOpens", Sim::Fault::None, "OpenPortState:1"},
+                                           UnwritableLogCase{"PortStaysClosed", Sim::Fault::ReturnFalse,
+                                                             "OpenPortState:0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
