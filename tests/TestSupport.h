@@ -127,6 +127,23 @@ class ScopedEnv {
   bool hadOld_ = false;
 };
 
+// Makes folder the working folder for the life of the object.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
 #if !defined(_WIN32)
 // Whether a process other than this one maps /dev/shm/<name>: it holds a
 // handle on that named object.  Unreadable maps count as holding it.

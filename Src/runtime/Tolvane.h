@@ -112,7 +112,9 @@ TOLVANE_API void TOLVANE_STDCALL CmdsUnInit(void);
 /* ------------------------------------------------------------------ settings */
 
 /*
-** The seven setters.  Each may be called at any time after load.  A nil text
+** The seven setters.  Each may be called at any time after load, from any
+** thread, also while downloads run and other threads ask permissions: every
+** reader of a setting sees its old value or its new one, whole.  A nil text
 ** keeps the previous value.  None is guarded.
 **
 ** Cmds_SetPrinterDefName and Cmds_SetPrinterBasName write a host-log line

@@ -6,6 +6,9 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Table.H>
 #include <FL/Fl_Window.H>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #endif
 
 #include <cstdlib>
@@ -20,6 +23,9 @@
 #if !defined(_WIN32)
 #include "DisplayClient.h"
 #include "XvfbServer.h"
+
+// Last: Xlib's macros would reach into the headers above.
+#include <FL/x.H>
 #endif
 
 namespace {
@@ -50,6 +56,28 @@ class DiagnosticWindow : public HostTest {
     const HostText text = U(name);
     return TOLVANE_FN(lib, Cmds_ShowForm)(text.c_str());
   }
+#if !defined(_WIN32)
+
+  // Whether the toolkit of this process holds a display connection, left by
+  // an earlier window of the process: it serves every later window, with or
+  // without DISPLAY.
+  static bool ToolkitHasADisplay() { return fl_display != nullptr; }
+
+  // Runs the current test alone in a new process of this program; its exit
+  // status, or -1 when it did not end by itself.
+  static int RunAloneInANewProcess() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const std::string self = "/proc/self/exe";
+    char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, ::environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+#endif
 };
 
 }  // namespace
@@ -66,7 +94,14 @@ TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown)
 }
 
 TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
-  SKIP_ON_WINDOWS("Windows has no display to miss; see WindowsShowsNoWindowYetAndSaysSoThroughTheGuard");
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no display to miss; see WindowsShowsNoWindowYetAndSaysSoThroughTheGuard";
+#else
+  if (ToolkitHasADisplay()) {
+    // The window would open on that display and wait for ever to be closed.
+    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
+    return;
+  }
   NoDisplay noDisplay;
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
@@ -76,6 +111,7 @@ TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
   EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
             "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
   TOLVANE_FN(lib, CmdsUnInit)();
+#endif
 }
 
 #if defined(_WIN32)
