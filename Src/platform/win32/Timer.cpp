@@ -49,9 +49,11 @@ uint64_t g_lastId = 0;
 std::map<DWORD, HWND> g_windows;  // each owning thread's window
 bool g_classRegistered = false;
 
-// The failure of a tick that ProcessMessages dispatched, to be raised by it.
-thread_local int t_dispatching = 0;
-thread_local std::exception_ptr t_failure;
+// Where the running ProcessMessages of the thread keeps the failure of a tick
+// it dispatched, to raise it; nil outside it.  A plain pointer: a thread-local
+// object with a destructor would pin the library in the process until the
+// thread ends, so that unloading it would not unload it.
+thread_local std::exception_ptr* t_failure = nullptr;
 
 HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
@@ -106,7 +108,7 @@ void Tick(HWND window, uint64_t id) {
   } catch (...) {
     // A failure must not unwind through the system's dispatch.  The host's
     // own loop has nobody to hand it to.
-    if (t_dispatching > 0 && !t_failure) t_failure = std::current_exception();
+    if (t_failure != nullptr && !*t_failure) *t_failure = std::current_exception();
   }
 }
 
@@ -246,10 +248,12 @@ bool Timer::Enabled() const {
 }
 
 void ProcessMessages() {
+  std::exception_ptr failure;
   struct Dispatching {
-    Dispatching() { ++t_dispatching; }
-    ~Dispatching() { --t_dispatching; }
-  } dispatching;
+    explicit Dispatching(std::exception_ptr* mine) : outer(std::exchange(t_failure, mine)) {}
+    ~Dispatching() { t_failure = outer; }
+    std::exception_ptr* outer;
+  } dispatching(&failure);
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -259,10 +263,7 @@ void ProcessMessages() {
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
-    if (t_failure) {
-      std::exception_ptr failure = std::exchange(t_failure, nullptr);
-      std::rethrow_exception(failure);
-    }
+    if (failure) std::rethrow_exception(failure);
   }
 }
 
