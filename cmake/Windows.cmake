@@ -12,6 +12,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
+# Doubles are computed as doubles, as on x86-64: the x87 unit's extended
+# precision would make the same date-time compare and round differently
+# depending on whether a value was kept in a register.  Every processor that
+# runs a current Windows has SSE2.
+add_compile_options(-msse2 -mfpmath=sse)
+
 # C++ exceptions cross between the library and its host only when both use
 # the shared GCC run time.
 add_link_options(-shared-libgcc)
@@ -24,10 +30,14 @@ if(NOT EXISTS ${TOLVANE_SQLITE_DIR}/sqlite3.c OR NOT EXISTS ${TOLVANE_SQLITE_DIR
 endif()
 add_library(tolvane_sqlite OBJECT ${TOLVANE_SQLITE_DIR}/sqlite3.c)
 target_include_directories(tolvane_sqlite SYSTEM INTERFACE ${TOLVANE_SQLITE_DIR})
-# SQLite's own code is not ours to keep free of warnings.
-target_compile_options(tolvane_sqlite PRIVATE -w)
+# SQLite's own code is not ours to keep free of warnings, nor to debug; its
+# debugging information would only slow every clean build.
+target_compile_options(tolvane_sqlite PRIVATE -w -g0)
+# The options that change what SQL means are those of Debian's build, which
+# the Linux library uses: double-quoted texts stay string literals, for one.
 target_compile_definitions(tolvane_sqlite PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_DQS=0 SQLITE_WIN32_MALLOC)
+  SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_MAX_VARIABLE_NUMBER=250000 SQLITE_DEFAULT_FILE_FORMAT=4
+  SQLITE_SECURE_DELETE SQLITE_ENABLE_COLUMN_METADATA)
 
 find_package(nlohmann_json 3 QUIET)
 if(NOT nlohmann_json_FOUND)
@@ -58,12 +68,23 @@ include(${CMAKE_SOURCE_DIR}/cmake/ExportsDef.cmake)
 tolvane_write_def(${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h ${CMAKE_BINARY_DIR}/Tolvane.def)
 
 # The library that hosts load.  Stdcall exports keep their plain names (no
-# "@N"); the import library is Tolvane.dll.a.
+# "@N").
 add_library(tolvane SHARED $<TARGET_OBJECTS:tolvane_objects> $<TARGET_OBJECTS:tolvane_sqlite>
   ${CMAKE_BINARY_DIR}/Tolvane.def)
-set_target_properties(tolvane PROPERTIES OUTPUT_NAME Tolvane PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".dll.a")
+# The linker's own import library, of plain names only, stays out of the way.
+set_target_properties(tolvane PROPERTIES OUTPUT_NAME Tolvane PREFIX ""
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-import)
 target_link_libraries(tolvane PRIVATE ${TOLVANE_SYSTEM_LIBRARIES})
 target_link_options(tolvane PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
+# The import library, Tolvane.dll.a, for hosts that link the library by its
+# declarations instead of resolving it by name: the linker's own would only
+# know the plain names.
+set(TOLVANE_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/Tolvane.dll.a)
+add_custom_command(TARGET tolvane POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL} -DDEF=${CMAKE_BINARY_DIR}/Tolvane.def
+    "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:tolvane_objects>,|>" -DOUTPUT=${TOLVANE_IMPORT_LIBRARY}
+    -P ${CMAKE_SOURCE_DIR}/cmake/ImportLibrary.cmake
+  VERBATIM)
 
 # The shared GCC run time, shipped beside the library and placed beside every
 # program of the build.
@@ -86,5 +107,6 @@ enable_testing()
 add_subdirectory(tests)
 
 install(FILES ${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h DESTINATION include)
-install(TARGETS tolvane RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+install(TARGETS tolvane RUNTIME DESTINATION bin)
+install(FILES ${TOLVANE_IMPORT_LIBRARY} DESTINATION lib)
 install(FILES ${TOLVANE_RUNTIME_DLLS} DESTINATION bin)

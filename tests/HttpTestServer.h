@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -69,15 +70,18 @@ class HttpTestServer {
     // The body goes in this many chunks with chunkGapMs between them.
     int chunks = 1;
     int chunkGapMs = 0;
+    // Called on the server's thread once the request head has arrived, while
+    // the client waits for the answer.
+    std::function<void()> onRequest;
   };
 
-  static Reply Json(const std::string& body) { return Reply{200, body, {}, 0, false, 1, 0}; }
+  static Reply Json(const std::string& body) { return Reply{200, body, {}, 0, false, 1, 0, {}}; }
   static Reply Status(int status, const std::string& body = "{}") {
-    return Reply{status, body, {}, 0, false, 1, 0};
+    return Reply{status, body, {}, 0, false, 1, 0, {}};
   }
-  static Reply Silent() { return Reply{200, "", {}, 0, true, 1, 0}; }
+  static Reply Silent() { return Reply{200, "", {}, 0, true, 1, 0, {}}; }
   static Reply Redirect(const std::string& location) {
-    return Reply{302, "", {{"Location", location}}, 0, false, 1, 0};
+    return Reply{302, "", {{"Location", location}}, 0, false, 1, 0, {}};
   }
 
   explicit HttpTestServer(std::map<std::string, Reply> replies,
@@ -185,6 +189,7 @@ class HttpTestServer {
     const std::string target = line.substr(from, line.find(' ', from) - from);
     const auto found = replies_.find(target.substr(0, target.find('?')));
     const Reply reply = found != replies_.end() ? found->second : Status(404, "");
+    if (reply.onRequest) reply.onRequest();
 
     if (reply.silent) {
       // Holds the connection until the client gives up (recv gives 0).

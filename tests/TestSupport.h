@@ -22,6 +22,13 @@
 
 #include "TempFolders.h"
 
+// Skips the rest of a test on Windows, giving the reason.
+#if defined(_WIN32)
+#define SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
+#endif
+
 // What each side's HTTP client says of a failure: libcurl, or WinHTTP on
 // Windows.
 template <class Message>
@@ -31,6 +38,26 @@ Message ClientSays([[maybe_unused]] Message curl, [[maybe_unused]] Message winHt
 #else
   return curl;
 #endif
+}
+
+// The system's ANSI code page, in which the library hands texts to the host's
+// callbacks and writes its logs: UTF-8 on POSIX, the system's own on Windows.
+inline unsigned AnsiCodePage() {
+#if defined(_WIN32)
+  return GetACP();
+#else
+  return 65001;
+#endif
+}
+
+// The expectation for the running ANSI code page.  Tests give one for UTF-8
+// and one for Windows-1252, the Windows tests' code page under Wine.
+template <class T>
+T ForCodePage(T utf8, T windows1252) {
+  const unsigned codePage = AnsiCodePage();
+  if (codePage == 1252) return windows1252;
+  if (codePage != 65001) ADD_FAILURE() << "no expectation for ANSI code page " << codePage;
+  return utf8;
 }
 
 // The delimiter of the library's paths, as a string.
@@ -106,6 +133,23 @@ class ScopedEnv {
   const char* name_;
   std::string old_;
   bool hadOld_ = false;
+};
+
+// Makes folder the working folder for the life of the object.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
 };
 
 #if !defined(_WIN32)

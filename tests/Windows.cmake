@@ -30,3 +30,10 @@ target_compile_definitions(tolvane_host_tests PRIVATE
   TOLVANE_SAMPLE_HOST_PATH="$<TARGET_FILE_NAME:tolvane_sample_host>")
 add_dependencies(tolvane_host_tests tolvane_sample_host)
 gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# A host that links the import library instead of resolving the exports.
+add_executable(tolvane_import_host ${CMAKE_CURRENT_SOURCE_DIR}/probe/ImportLibraryHost.cpp)
+target_include_directories(tolvane_import_host PRIVATE ${CMAKE_SOURCE_DIR}/Src/runtime)
+add_dependencies(tolvane_import_host tolvane)
+target_link_libraries(tolvane_import_host PRIVATE ${TOLVANE_IMPORT_LIBRARY})
+add_test(NAME ImportLibraryHost.LinksEveryCallByItsDeclaration COMMAND tolvane_import_host)

@@ -164,10 +164,11 @@ void TUltDbScript::BackupToFile(TSQLiteDatabase& src, const Text& fileName) {
 
 void TUltDbScript::WriteDebugCopies() {
   // The dated copy keeps each build; the plain one is always the latest.
+  const Text debugFolder = G_BaseDbgPath.Get();
   const Text fileNames[] = {
-      G_BaseDbgPath + FCopyBaseName + platform::FormatDateTime(u"yyyymmdd_hhnnss_zzz", GetNow()) +
+      debugFolder + FCopyBaseName + platform::FormatDateTime(u"yyyymmdd_hhnnss_zzz", GetNow()) +
           u".db",
-      G_BaseDbgPath + FCopyBaseName,
+      debugFolder + FCopyBaseName,
   };
   for (const Text& fileName : fileNames) {
     WriteHostLog(u"TUltDbScript____x, tmpvFileFullName1:" + fileName);

@@ -118,7 +118,7 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmdByNo(
     RunInPortSession(OpenClose != 0, [&] {
       if (WideCharToText(CmdNo) != kCmdNoPrintConfig) return;
       // The catalogue alone decides; the fixed permission rules do not apply.
-      const PermissionAnswer way = LookupPermission(kPmsNoPrintConfig, G_PrinterBasName);
+      const PermissionAnswer way = LookupPermission(kPmsNoPrintConfig, G_PrinterBasName.Get());
       if (!way.found || way.value != kPrintConfigBySelfTestBytes) return;
       done = true;
       const std::vector<uint8_t> bytes = CommandBytesOfHex(kSelfTestBytesHex);

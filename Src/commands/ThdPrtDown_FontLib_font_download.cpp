@@ -53,12 +53,8 @@ void TThdPrtDown_FontLib_font_download::Execute() {
   try {
     std::rethrow_exception(failure);
   } catch (...) {
-    try {
-      WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"ERRNO:20200719_132101!" + u",ExceptionMsg:" +
-               CaughtMessage());
-    } catch (...) {
-      // Nothing leaves the thread, not even a log line that cannot be written.
-    }
+    WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"ERRNO:20200719_132101!" + u",ExceptionMsg:" +
+             CaughtMessage());
   }
 }
 
@@ -167,7 +163,15 @@ bool TThdPrtDown_FontLib_font_download::Execute_GetDevPackageSize(int32_t& size)
   return true;
 }
 
-void TThdPrtDown_FontLib_font_download::WriteLog(const Text& text) { WriteHostLog(text); }
+void TThdPrtDown_FontLib_font_download::WriteLog(const Text& text) {
+  // The trace serves the developer; the host waits for the events.  A line
+  // that cannot be written is dropped, so that no step and no event after it
+  // is skipped: "ThdFinished:1" above all, which a host waits for to the end.
+  try {
+    WriteHostLog(text);
+  } catch (...) {
+  }
+}
 
 void TThdPrtDown_FontLib_font_download::WriteLogIdLine(const Text& text) {
   WriteLog(LogIndent + u"(LogId:20200719_085801)" + text);

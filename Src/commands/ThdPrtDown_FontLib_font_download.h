@@ -10,7 +10,8 @@
 // answer to every packet, sends a refused packet again a bounded number of
 // times and ends with a printer reset.  Every step is reported to the host's
 // event callback (code A 2, code B 1) under the event mutex and traced in the
-// host log while debugging.  Nothing it raises leaves the thread.
+// host log while debugging; a trace line that cannot be written skips no
+// step and no event.  Nothing it raises leaves the thread.
 //
 // A stop (Stop) is seen only at the start of Execute, at the start of the
 // port phase, before every package, before every attempt of a package and
@@ -122,8 +123,8 @@ class TThdPrtDown_FontLib_font_download : public TThdJobWorker {
   void SyncDownResState_2();
   void SyncThdFinished();
 
-  // ---- host-log lines (written while debugging; a line that cannot be
-  // written raises EInOutError).
+  // ---- host-log lines, written while debugging.  A line that cannot be
+  // written is dropped and raises nothing: the download and its events go on.
   void WriteLog(const Text& text);
   // LogIndent + "(LogId:20200719_085801)" + text.
   void WriteLogIdLine(const Text& text);

@@ -127,9 +127,9 @@ class TUtilityData {
   // element's "bd_name" and addr := its "bd_fileaddress", both as text.
   // Another "code", or "data" missing or empty, gives false with ver, addr
   // and err empty.  A reply that cannot be read so (not JSON, not an object,
-  // "data" no array, a member missing in the element, a version name or file
-  // address longer than kFirmwareTextMax) gives false with the reason in
-  // err; ver may hold the version name already.  Raises nothing.
+  // "data" no array, a member missing or null in the element, a version
+  // name or file address longer than kFirmwareTextMax) gives false with the
+  // reason in err; ver may hold the version name already.  Raises nothing.
   bool ParseFirmwareReply(const Text& reply, Text& ver, Text& addr, Text& err) const;
   // The most characters that ver, addr, err or reply ever hold.  The reply
   // comes from outside and the host's buffers carry no length, so this bound

@@ -16,8 +16,9 @@ constexpr char16_t kSampleFirmwareReply[] =
     uR"("bd_remark":"Built-in sample reply"}]})";
 
 // A member's value as text, refused when a host's buffer could not hold it.
+// A null is no value: it fails as a missing member does.
 Text BoundedText(const platform::JsonValue& element, const char16_t* member, const char16_t* what) {
-  Text text = element.Member(member).AsText();
+  Text text = element.NonNullMember(member).AsText();
   if (text.size() > TUtilityData::kFirmwareTextMax) {
     throw platform::Exception(Text(what) + u" is longer than " +
                               platform::IntToText(TUtilityData::kFirmwareTextMax) + u" characters");

@@ -35,10 +35,12 @@ bool IsDebugOn() { return G_GlobalData.Get() != nullptr && G_GlobalData.Get()->G
 void TUtilityData::FTmA_Timer() {
   FTmA->SetEnabled(false);
   EnableOnExit enableAgain(*FTmA);
-  if (!IsDebugOn() || !platform::DirectoryExists(G_BaseDbgPath)) return;
+  if (!IsDebugOn()) return;
+  const Text debugFolder = G_BaseDbgPath.Get();
+  if (!platform::DirectoryExists(debugFolder)) return;
   // Joined without a delimiter: the folder text ends with one.
-  const Text marker = G_BaseDbgPath + u"Test01Falg.txt";
-  const Text target = G_BaseDbgPath + u"Test01Falg --RenameByExe.txt";
+  const Text marker = debugFolder + u"Test01Falg.txt";
+  const Text target = debugFolder + u"Test01Falg --RenameByExe.txt";
   if (!platform::FileExists(marker) || TimerBusy) return;
   TimerBusy = true;
   WriteHostLog(u"...FTmA_Timer...");

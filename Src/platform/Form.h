@@ -39,11 +39,15 @@ class TForm {
   void AlignControls();
 
   // Shows the form in a modal window of its own, centred on the desktop when
-  // Position says so, and returns when the user has closed it.  While it is
+  // Position says so, and returns when the user has closed it; by then the
+  // window is off the screen, also when a failure closed it.  While it is
   // shown, the calling thread's timers tick (ProcessMessages).  Raises
   // Exception "Cannot open display \"<name>\"" when there is no display; a
   // failure of a click handler or of a timer tick closes the window and
-  // leaves this function as raised.  Call it on one thread at a time.
+  // leaves this function as raised.  Call it on one thread at a time.  The
+  // Windows build has no form view yet: there it raises Exception "The
+  // diagnostic window is not available in the Windows build of the library"
+  // and shows nothing.
   void ShowModal();
 
   Text Caption;

@@ -5,7 +5,8 @@
 //
 // A client is made for a request and freed after it.  Its settings are plain
 // members, read when Get runs; everything else keeps the system client's
-// defaults.
+// defaults, except that libcurl never touches the process's signal handling,
+// which belongs to the host and its other threads.
 #pragma once
 
 #include <cstddef>

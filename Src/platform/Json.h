@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// A text that is not JSON, or a member or element asked of a value that has
-// none.
+// A text that is not JSON or nests too deep, a number too large for a
+// double, or a member or element asked of a value that has none.  Every failure of the JSON library
+// underneath leaves the reader as this.
 class EJsonError : public Exception {
  public:
   using Exception::Exception;
@@ -21,8 +22,13 @@ class EJsonError : public Exception {
 class JsonValue {
  public:
   // The whole text as one JSON value.  Raises EJsonError "Invalid JSON text
-  // at byte N" (N counted from 1) when it is not one.
+  // at byte N" (N counted from 1) when it is not one, "A JSON number is out
+  // of range" for a number beyond a double (1e400), and "The JSON text is
+  // nested deeper than 64 levels" when arrays and objects nest deeper than
+  // kMaxDepth, so that no text can exhaust the stack of the thread that
+  // reads it.
   static JsonValue Parse(const Text& text);
+  static constexpr int kMaxDepth = 64;  // a firmware reply nests three levels
 
   bool IsObject() const;
   bool IsArray() const;
@@ -32,6 +38,9 @@ class JsonValue {
   // The member of that name.  Raises EJsonError `No JSON member "name"`, with
   // ": the value is not an object" added when this is no object.
   JsonValue Member(const Text& name) const;
+  // The same, with a member whose value is null taken as none: it raises
+  // `No JSON member "name"` too.
+  JsonValue NonNullMember(const Text& name) const;
 
   // The number of elements of an array; raises EJsonError "Not a JSON array"
   // for any other value.

@@ -24,7 +24,9 @@ class Thread {
   virtual ~Thread();
 
   // Runs Execute on the system thread; later calls do nothing.  Raises
-  // std::system_error when the system makes no thread.
+  // std::system_error when the system makes no thread.  (On Windows the
+  // system thread is made suspended with the object and started here; on
+  // POSIX it is made here.)
   void Start();
 
   // Sets the terminated flag; the body decides when to look at it.

@@ -17,7 +17,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
                                                            int32_t Size) {
   Guarded(u"ERRNO:20200714_100501,Msg:", [&] {
     const Text text = WideCharToText(Hex);
-    if (Size < 0) throw platform::ERangeError(u"Range check error");
+    // Either would place the bytes outside the host's buffer.
+    if (Size < 0 || Offset < 0) throw platform::ERangeError(u"Range check error");
     if (Size == 0) return;
     if (Buf == nullptr) throw platform::ERangeError(u"Range check error: nil buffer");
     std::vector<uint8_t> work(static_cast<size_t>(Size), 0);
@@ -29,6 +30,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
 TOLVANE_API void TOLVANE_STDCALL Cmn_BytesToStrByCharUntilZero(const uint8_t* Buf, int32_t Start,
                                                                int32_t Count, TolvaneChar* Out) {
   Guarded(u"ERRNO:20200714_105601,Msg:", [&] {
+    // The bytes before the host's buffer are not its own.
+    if (Start < 0) throw platform::ERangeError(u"Range check error");
     Text s;
     for (int64_t i = Start; Buf != nullptr && i < static_cast<int64_t>(Start) + Count; ++i) {
       const uint8_t b = Buf[i];

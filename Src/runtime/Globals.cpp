@@ -1,11 +1,11 @@
 #include "runtime/Globals.h"
 
-Text G_PrinterDefName;
-Text G_PrinterBasName;
-Text G_ToolType;
-Text G_OemCo;
+SettingText G_PrinterDefName;
+SettingText G_PrinterBasName;
+SettingText G_ToolType;
+SettingText G_OemCo;
 bool G_AppIsReady = false;
 const Text G_LogIndent = u"    ";
-bool G_IsDebug = false;
-Text G_BaseDbgPath;
-Text G_LogFile;
+std::atomic<bool> G_IsDebug{false};
+SettingText G_BaseDbgPath;
+SettingText G_LogFile;

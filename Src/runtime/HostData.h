@@ -4,6 +4,8 @@
 // CmdsUnInit.
 #pragma once
 
+#include <atomic>
+
 #include "runtime/Singleton.h"
 
 class TGlobalData {
@@ -13,7 +15,9 @@ class TGlobalData {
   bool GetIsDebug() const { return IsDebug; }
   void SetIsDebug(bool value) { IsDebug = value; }
 
-  bool IsDebug = false;
+  // The timer reads it on the thread that started the library; the host may
+  // set it from another.
+  std::atomic<bool> IsDebug{false};
 };
 
 class TDevData {

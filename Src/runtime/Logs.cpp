@@ -23,8 +23,10 @@ Text TimeStamp() { return platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", p
 }  // namespace
 
 void WriteHostLog(const Text& message) {
-  if (!G_IsDebug || G_LogFile.empty()) return;
-  AppendLine(G_LogFile, TimeStamp() + u":" + u"(UtilityFlag)" + u"(Tolvane)" + u":" + message);
+  if (!G_IsDebug) return;
+  const Text logFile = G_LogFile.Get();
+  if (logFile.empty()) return;
+  AppendLine(logFile, TimeStamp() + u":" + u"(UtilityFlag)" + u"(Tolvane)" + u":" + message);
 }
 
 void WriteDevLog(const Text& message) {

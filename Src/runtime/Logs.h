@@ -43,6 +43,7 @@ int32_t GetDbSupportStyle();
 // The named log mutex "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876": opened,
 // or created when missing, by CmdsInit; closed by CmdsUnInit.  Nothing waits
 // on it; holding it keeps the named object alive while the library runs.
+// When neither works no handle is kept, and nothing depends on it.
 void OpenOrCreateLogMutex();
 void CloseLogMutex();
 bool IsLogMutexOpen();

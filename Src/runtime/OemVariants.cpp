@@ -17,7 +17,9 @@ Text EnsureFolder(const Text& path) {
   return path;
 }
 
-bool IsFactoryToolSetting() { return G_ToolType == u"POS" && G_OemCo == u"Pos_FactoryTool"; }
+bool IsFactoryTool(const Text& toolType, const Text& oemCo) {
+  return toolType == u"POS" && oemCo == u"Pos_FactoryTool";
+}
 
 }  // namespace
 
@@ -40,16 +42,18 @@ void TConstOemPos_FactoryTool_Var::Init_AfterOemSet() {
 
 void SelectOemVariant() {
   if (G_OemVariant.Created() || G_OemVariant.Get() != nullptr) return;
+  const Text toolType = G_ToolType.Get();
+  const Text oemCo = G_OemCo.Get();
   // Each variant is stored and flagged before its log line, so a failing log
   // leaves the choice made.
-  if (G_ToolType == u"Label" && G_OemCo == u"Label_Q70") {
+  if (toolType == u"Label" && oemCo == u"Label_Q70") {
     G_OemVariant.Create([] { return new TConstOemLabelQ70Var(); });
     WriteHostLog(u"(Oem_LabelQ70____x:)(...)(Tolvane.dll):");
     return;
   }
-  if (G_ToolType == u"Label" && (G_OemCo == u"Label_ElectricBusiness" || G_OemCo == u"Label_Channel")) {
+  if (toolType == u"Label" && (oemCo == u"Label_ElectricBusiness" || oemCo == u"Label_Channel")) {
     // These companies have no variant of their own yet: they get the default.
-  } else if (IsFactoryToolSetting()) {
+  } else if (IsFactoryTool(toolType, oemCo)) {
     G_OemVariant.Create([] { return new TConstOemPos_FactoryTool_Var(); });
     WriteHostLog(u"(Oem_Pos_FactoryTool____x:)(...)(Tolvane.dll):");
     G_OemVariant.Get()->Init_AfterOemSet();
@@ -70,7 +74,7 @@ void AnswerFactoryFolder(TolvaneBool* Ok, TolvaneChar* Buf, const char16_t* logL
   CopyToWideBuffer(Text(), Buf);
   bool found = false;
   Text path;
-  if (IsFactoryToolSetting() && G_OemVariant.Created()) {
+  if (IsFactoryTool(G_ToolType.Get(), G_OemCo.Get()) && G_OemVariant.Created()) {
     WriteHostLog(logLine);
     const Text& candidate = G_OemVariant.Get()->*folder;
     if (platform::DirectoryExists(candidate)) {

@@ -11,8 +11,8 @@
 namespace {
 
 // A nil pointer keeps the old value.
-void StoreIfGiven(Text& target, const TolvaneChar* value) {
-  if (value != nullptr) target = WideCharToText(value);
+void StoreIfGiven(SettingText& target, const TolvaneChar* value) {
+  if (value != nullptr) target.Set(WideCharToText(value));
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetBaseDbgPath(const TolvaneChar* Path) {
 TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterDefName(const TolvaneChar* Name) {
   Text shown;
   if (Name != nullptr) {
-    G_PrinterDefName = WideCharToText(Name);
-    shown = G_PrinterDefName;
+    shown = WideCharToText(Name);
+    G_PrinterDefName.Set(shown);
   }
   WriteHostLog(Text());
   WriteHostLog(u"(SetPrinterDefName:)(...)(Tolvane.dll):" + shown);
@@ -42,8 +42,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterDefName(const TolvaneChar* Name)
 TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterBasName(const TolvaneChar* Name) {
   Text shown;
   if (Name != nullptr) {
-    G_PrinterBasName = WideCharToText(Name);
-    shown = G_PrinterBasName;
+    shown = WideCharToText(Name);
+    G_PrinterBasName.Set(shown);
   }
   WriteHostLog(u"(SetPrinterBasName:)(...)(Tolvane.dll):" + shown);
 }
@@ -51,7 +51,7 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterBasName(const TolvaneChar* Name)
 TOLVANE_API void TOLVANE_STDCALL Cmds_SetLogFile(const TolvaneChar* Path) {
   StoreIfGiven(G_LogFile, Path);
   // An existing log gets a start line; a new one is created by the next line.
-  if (platform::FileExists(G_LogFile)) {
+  if (platform::FileExists(G_LogFile.Get())) {
     WriteHostLog(Text());
     WriteHostLog(u"(RUNTIME)(运行时间)(Tolvane.dll):" +
                  platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss-zzz", platform::Now()));
@@ -59,9 +59,10 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetLogFile(const TolvaneChar* Path) {
 }
 
 TOLVANE_API void TOLVANE_STDCALL Cmds_SetIsDebug(TolvaneBool Value) {
-  G_IsDebug = Value != 0;
+  const bool on = Value != 0;
+  G_IsDebug = on;
   if (G_GlobalData.Created() && G_GlobalData.Get() != nullptr) {
-    G_GlobalData.Get()->SetIsDebug(G_IsDebug);
+    G_GlobalData.Get()->SetIsDebug(on);
   } else {
     throw CmnException(u"ERRNO:20200711_134901");
   }

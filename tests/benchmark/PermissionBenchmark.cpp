@@ -5,6 +5,7 @@
 //   build/tests/tolvane_benchmarks [--benchmark_repetitions=N]
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "HostLibrary.h"
@@ -24,6 +25,22 @@ void BM_LoadToReadyAndBack(benchmark::State& state) {
     HostLibrary lib;
     MakeReady(lib);
     TOLVANE_FN(lib, CmdsUnInit)();
+  }
+}
+
+// CmdsUnInit alone, with the supervisor running and no download listed: it
+// stops and waits for the supervisor before it frees the rest, so the time
+// that counts is the wall clock's.
+void BM_ShutDown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto lib = std::make_unique<HostLibrary>();
+    TOLVANE_FN(*lib, CmdsInit)();
+    state.ResumeTiming();
+    TOLVANE_FN(*lib, CmdsUnInit)();
+    state.PauseTiming();
+    lib.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -47,6 +64,7 @@ void BM_FixedRulePermission(benchmark::State& state) { AskPermission(state, u"03
 }  // namespace
 
 BENCHMARK(BM_LoadToReadyAndBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CataloguePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedRulePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -28,7 +28,7 @@ class CatalogueHostTest : public HostTest {
  protected:
   TempFolder folder;
   std::string log = folder.File("host.log");
-  std::string copies = folder.File("copies") + "/";
+  std::string copies = folder.File("copies") + kSep;
 
   // Started with the debug switch on and the copies going to their own folder.
   void Start() {
@@ -80,6 +80,7 @@ TEST_F(CatalogueHostTest, WithDebugOnTwoCopiesHoldTheWholeCatalogue) {
 }
 
 TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoesOn) {
+  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   RefusedInserts refused("Prt_Printer", 54);  // the last of the 55 rows
   Start();
   TrySetAppToReady();
@@ -95,6 +96,7 @@ TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoe
 }
 
 TEST_F(CatalogueHostTest, AFailingPermissionInsertRaisesTheRowsTextAndTheNextCallBuildsAgain) {
+  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   const std::string statement =
       "INSERT INTO Prt_Permission(\r\n    PmsNo\r\n    ,PmsTitle\r\n    ,SysAddDateY\r\n    ,SysAddDateM\r\n"
       "    ,SysAddDateD\r\n    ,SysAddDTime\r\n    ,SysTheId\r\n) \r\nVALUES (\r\n    '0102030001'\r\n"
@@ -131,7 +133,7 @@ class DeveloperFolderHostTest : public CatalogueHostTest {
  protected:
   TempFolder drive;
   ScopedEnv driveC{"TOLVANE_DRIVE_C", drive.Path()};
-  std::string developer = drive.File("xx20190807083000") + "/";
+  std::string developer = drive.File("xx20190807083000") + kSep;
   std::string databaseFile = developer + "PrtMm_DbgF1";
 
   void SetUp() override {

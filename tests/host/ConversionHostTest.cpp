@@ -63,7 +63,7 @@ TEST_F(HostTest, BytesToTextUntilZero) {
   const struct {
     int32_t start, count;
     HostText expected;
-  } cases[] = {{0, 4, HOST_TEXT("AB")}, {3, 1, HOST_TEXT("C")}, {0, 0, HOST_TEXT("")}, {1, -3, HOST_TEXT("")}, {3, 2, HOST_TEXT("C\uFFFD")}};
+  } cases[] = {{0, 4, HOST_TEXT("AB")}, {3, 1, HOST_TEXT("C")}, {0, 0, HOST_TEXT("")}, {1, -3, HOST_TEXT("")}, {3, 2, ForCodePage<HostText>(HOST_TEXT("C\uFFFD"), HOST_TEXT("C\u00E4"))}};
   for (const auto& c : cases) {
     TolvaneChar out[8];
     std::fill(std::begin(out), std::end(out), TolvaneChar('#'));
@@ -71,4 +71,39 @@ TEST_F(HostTest, BytesToTextUntilZero) {
     EXPECT_EQ(HostText(out), c.expected) << c.start << "," << c.count;
   }
   EXPECT_NO_THROW(TOLVANE_FN(lib, Cmn_BytesToStrByCharUntilZero)(bytes, 0, 2, nullptr));
+}
+
+// A host's offset can point before its buffer: the exports refuse it as they
+// refuse a negative size.  Buf points into the middle of the fixture, so a
+// call that went before it would show in the bytes around.
+TEST_F(HostTest, NegativeOffsetsRaiseThroughTheGuardAndTouchNothing) {
+  std::array<uint8_t, 8> buffer;
+  buffer.fill(0xEE);
+  const HostText hex = U("1B 1C 26");
+  const struct {
+    int32_t offset, size;
+  } writes[] = {{-1, 3}, {-4, 1}, {-1, 0}};
+  for (const auto& w : writes) {
+    EXPECT_EQ(CmnMessageOf([&] {
+                TOLVANE_FN(lib, Cmn_HexadecimalStrToBytes)(hex.c_str(), 3, buffer.data() + 4, w.offset, w.size);
+              }),
+              "CmnException:ERRNO:20200714_100501,Msg:Range check error")
+        << w.offset << "," << w.size;
+  }
+  EXPECT_EQ(buffer, (std::array<uint8_t, 8>{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+
+  const uint8_t bytes[] = {0x41, 0x42, 0x43, 0x44};
+  const struct {
+    int32_t start, count;
+  } reads[] = {{-2, 4}, {-1, 1}, {-1, 0}};
+  for (const auto& r : reads) {
+    TolvaneChar out[8];
+    std::fill(std::begin(out), std::end(out), TolvaneChar('#'));
+    EXPECT_EQ(CmnMessageOf([&] {
+                TOLVANE_FN(lib, Cmn_BytesToStrByCharUntilZero)(bytes + 2, r.start, r.count, out);
+              }),
+              "CmnException:ERRNO:20200714_105601,Msg:Range check error")
+        << r.start << "," << r.count;
+    EXPECT_EQ(HostText(out, 8), HOST_TEXT("########")) << "nothing is written to Out";
+  }
 }

@@ -129,6 +129,10 @@ TEST_F(FirmwareHostTest, RepliesAreReadAsDescribed) {
       {R"({"code":200,"data":{"bd_name":"V1"}})", 0, "", "", "The reply's \"data\" is not a JSON array"},
       {R"({"code":200,"data":["V1"]})", 0, "", "", "No JSON member \"bd_name\": the value is not an object"},
       {R"({"code":200,"data":[{"bd_name":"V1"}]})", 0, "V1", "", "No JSON member \"bd_fileaddress\""},
+      // A null is no version: it reads as a missing member, not as the text "null".
+      {R"({"code":200,"data":[{"bd_name":null,"bd_fileaddress":"F1"}]})", 0, "", "", "No JSON member \"bd_name\""},
+      {R"({"code":200,"data":[{"bd_name":"V1","bd_fileaddress":null}]})", 0, "V1", "", "No JSON member \"bd_fileaddress\""},
+      {R"({"code":200,"size":1e400,"data":[{"bd_name":"V1","bd_fileaddress":"F1"}]})", 0, "", "", "A JSON number is out of range"},
   };
   std::map<std::string, Server::Reply> replies;
   for (size_t i = 0; i < std::size(cases); ++i) replies["/" + std::to_string(i)] = Server::Json(cases[i].body);

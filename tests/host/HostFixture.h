@@ -41,7 +41,7 @@ class HostTest : public ::testing::Test {
     const HostText path = U(logFile);
     TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
     // The catalogue's debug copies go beside the log, not into the current folder.
-    const HostText folder = U(logFile.substr(0, logFile.find_last_of("/\\") + 1));
+    const HostText folder = U(logFile.substr(0, logFile.rfind(kHostDelimiter) + 1));
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(folder.c_str());
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }

@@ -41,6 +41,12 @@ TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
     EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0) << "a fresh load starts unready";
     TOLVANE_FN(lib, CmdsInit)();
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+    // A dispatch must not pin the library either, also one that had a
+    // message of the host's to dispatch.
+#if defined(_WIN32)
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+#endif
+    TOLVANE_FN(lib, TolvaneProcessMessages)();
     TOLVANE_FN(lib, CmdsUnInit)();
     lib.Unload();
     EXPECT_FALSE(LibraryLoaded()) << "unloading must really unload";

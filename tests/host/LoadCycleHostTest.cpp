@@ -1,7 +1,12 @@
 // Loading, starting, shutting down and unloading the library many times in
 // one process leaves no thread, mutex, shared-memory object or file handle.
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "HostFixture.h"
@@ -21,28 +26,55 @@ bool TasksReturnTo(size_t count) {
   return true;
 }
 
+// The number of the process's threads before the library adds any.  A
+// sanitizer's run time may start a thread of its own along with the
+// process's first other thread (ThreadSanitizer does), so one is started,
+// joined and seen gone first.
+size_t TasksBeforeTheLibrary() {
+#if defined(_WIN32)
+  std::thread([] {}).join();
+#else
+  pid_t helper = 0;
+  std::thread([&helper] { helper = gettid(); }).join();
+  const std::string entry = "/proc/self/task/" + std::to_string(helper);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+#endif
+  return ThreadCount();
+}
+
+// Whether this process holds the named mutex.  The system removes a named
+// object with its last handle, so on Windows only the handle count below
+// shows one left behind.
+bool HoldsMutex(const char* name) {
+#if defined(_WIN32)
+  return NamedMutexExists(name);
+#else
+  return MappedByThisProcess(name);
+#endif
+}
+
 }  // namespace
 
+// How long the shut-down takes is measured by the benchmarks.
 TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   lib.Unload();
-  const size_t tasks = ThreadCount();
+  const size_t tasks = TasksBeforeTheLibrary();
   const size_t handles = HandleCount();
-  auto slowestShutDown = std::chrono::steady_clock::duration::zero();
   for (int round = 0; round < 100; ++round) {
     lib.Load();
     TOLVANE_FN(lib, CmdsInit)();
-    ASSERT_EQ(ThreadCount(), tasks + 1) << "the supervisor runs, round " << round;
-#if defined(_WIN32)
-    ASSERT_TRUE(NamedMutexExists(kEventMutex));
-#else
-    ASSERT_TRUE(MappedByThisProcess(kEventMutex));
-#endif
-    const auto start = std::chrono::steady_clock::now();
+    const size_t started = ThreadCount();
+    const bool mutexHeld = HoldsMutex(kEventMutex);
     TOLVANE_FN(lib, CmdsUnInit)();
-    slowestShutDown = std::max(slowestShutDown, std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(started, tasks + 1) << "the supervisor runs, round " << round;
+    ASSERT_TRUE(mutexHeld) << "round " << round;
+    // CmdsUnInit returns only once the supervisor has seen its stop and ended.
+    ASSERT_TRUE(TasksReturnTo(tasks)) << "the supervisor outlives CmdsUnInit, round " << round;
     lib.Unload();
-    ASSERT_TRUE(TasksReturnTo(tasks)) << "round " << round;
-    // On Windows the named mutexes go with their last handle.
+    ASSERT_EQ(ThreadCount(), tasks) << "round " << round;
     ASSERT_EQ(HandleCount(), handles) << "round " << round;
     ASSERT_FALSE(LibraryLoaded()) << "round " << round;
 #if !defined(_WIN32)
@@ -53,9 +85,6 @@ TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   EXPECT_FALSE(LeftBehind(kEventMutex));
   EXPECT_FALSE(LeftBehind(kLogMutex));
 #endif
-  // With no worker listed the supervisor never even waits its 50 ms; the
-  // bound is generous and only a supervisor that misses its stop exceeds it.
-  EXPECT_LT(slowestShutDown, std::chrono::milliseconds(500));
 }
 
 // The host's message loop keeps nothing of the library: once messages went

@@ -1,54 +1,55 @@
 // The whole permission matrix as a host sees it: for every catalogue model
-// and for models outside the catalogue, every permission number, the value,
-// Found and Tip.  The expected matrix is this test's own data, taken from the
-// catalogue's tables, not from the library.
-#include <map>
-#include <set>
+// and for names outside the catalogue, every permission number, the value,
+// Found and Tip.  The expected answers come from the test data, written out
+// apart from the library's tables and rules.
+#include <algorithm>
+#include <string_view>
 
 #include "PermissionAsk.h"
-#include "PermissionNumbers.h"
+#include "data/CapabilitySetRows.h"
+#include "data/CatalogueModels.h"
+#include "data/FixedPermissionRules.h"
+#include "data/PermissionRows.h"
 
 namespace {
 
-struct CapabilityExpectation {
-  const char* model;
-  const char* number;
-  int32_t value;
-};
-
-#include "PermissionMatrixData.inc"
-
 using Answer = PermissionAnswer;
 
-// The fixed rules: the lists tested in order and the value each gives.
-struct FixedRule {
-  const char* number;
-  std::vector<std::pair<std::set<std::string>, int32_t>> lists;
-  const char* tip;
-};
+void AddOnce(std::vector<std::string>& list, const std::string& item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
 
-const FixedRule kFixedRules[] = {
-    {"0101000001", {{{"VR-B510"}, 1}}, "Tip:[0]表示[未知或自定义处理],[1]表示[需要执行ManuId这条指令]"},
-    {"0102010001", {{{"VR-B510"}, 1}}, "Tip:[0]表示[未知或自定义处理],[1]表示[使用附加提示信息1]"},
-    {"0102020001", {{{"VR-B510"}, 2}},
-     "Tip:[0]表示[未知或自定义处理],[1]表示[支持读取支持设置],[2]表示[支持读取不支持设置]"},
-    {"0301000001", {{{"VR-U750"}, 1}, {{"C66T"}, 2}, {{"E9"}, 3}},
-     "Tip:[0]表示[未知或自定义处理],[1]表示[UTILITIES__R_SELFPRINT],[2]表示[SELFTEST],[3]表示[1b 1b 00]"},
-    {"9901000001",
-     {{{"oG7R", "oG7T", "oK7R", "oK7T", "oU7V", "oU7R", "oU7F", "oU7T", "oY7F", "oY7R"}, 1}},
-     "Tip:[0]表示[未知或自定义处理],[1]表示[支持打印机固件版本更新检测]"},
-};
-
-Answer Expected(const std::string& model, const std::string& number) {
-  for (const FixedRule& rule : kFixedRules) {
-    if (number != rule.number) continue;
-    for (const auto& [names, value] : rule.lists) {
-      if (names.count(model) != 0) return {value, 1, rule.tip};
-    }
-    return {0, 1, rule.tip};
+const expected::FixedRuleTip* FixedRuleOf(std::string_view number) {
+  for (const auto& rule : expected::kFixedRuleTips) {
+    if (number == rule.number) return &rule;
   }
-  for (const CapabilityExpectation& c : kCapabilities) {
-    if (model == c.model && number == c.number) return {c.value, 1, ""};
+  return nullptr;
+}
+
+// A record reaches a host only when it is in use and in force.
+bool InForce(const expected::CapabilityRecord& r) {
+  for (const auto& d : expected::kRecordDifferences) {
+    if (d.set == r.set && d.slot == r.slot) return d.inUse == 1 && d.isLock == 1;
+  }
+  return true;
+}
+
+// The answer to a host that set base name `model` and asks for `number`.
+// A rule's number is the rule's answer for every name, with its Tip.  Any
+// other number is the value of the in-force record of that number in the
+// set of the catalogue model with that display name, with an empty Tip;
+// without such a record it is not found.  The placeholder set belongs to no
+// catalogue row, so a host never sees its records.
+Answer Expected(const std::string& model, const std::string& number) {
+  if (const expected::FixedRuleTip* rule = FixedRuleOf(number)) {
+    for (const auto& v : expected::kFixedRuleValues) {
+      if (number == v.number && model == v.baseName) return {v.value, 1, rule->tip};
+    }
+    return {0, 1, rule->tip};
+  }
+  for (const auto& r : expected::kCapabilityRecords) {
+    const expected::CapabilitySet& set = expected::kCapabilitySets[r.set - 1];
+    if (set.remarkId != 0 && model == set.displayName && number == r.number && InForce(r)) return {r.value, 1, ""};
   }
   return {0, 0, ""};
 }
@@ -59,27 +60,35 @@ using PermissionMatrixTest = PermissionHostTest;
 
 TEST_F(PermissionMatrixTest, EveryModelAndEveryNumber) {
   MakeReady();
-  std::vector<std::string> models(std::begin(kCatalogueModels), std::end(kCatalogueModels));
-  // Outside the catalogue: the fixed rules' models, the placeholder set's
-  // name, and names that differ from a catalogue name only by case or a blank.
-  for (const char* m : {"VR-B510", "C66T", "VR-U750", "oU7T", "VR_S740__Xx01", "vr-s740", "E9 ", ""})
-    models.push_back(m);
+  std::vector<std::string> models;
+  for (const auto& m : expected::kCatalogueModels) AddOnce(models, m.displayName);
+  // Outside the catalogue's display names: base names that only derivative
+  // rows carry, the rules' own models, the placeholder set's name, and names
+  // that differ from a catalogue or rule name only by case or a blank.
+  for (const auto& m : expected::kCatalogueModels) AddOnce(models, m.baseName);
+  for (const auto& v : expected::kFixedRuleValues) AddOnce(models, v.baseName);
+  for (const char* m : {"VR_S740__Xx01", "vr-s740", "E9 ", "vr-b510", "OU7T", ""}) AddOnce(models, m);
+
   std::vector<std::string> numbers;
-  for (const TolvaneChar* n : kPermissionTableNumbers) numbers.push_back(S(n));
-  for (const TolvaneChar* n : kCapabilityOnlyNumbers) numbers.push_back(S(n));
-  for (const TolvaneChar* n : kFixedRuleNumbers) numbers.push_back(S(n));
-  for (const char* n : {"0121000051", "0000000000", "", "0121000003' OR '1'='1", "0121000003;--"})
-    numbers.push_back(n);
-  int found = 0;
+  for (const auto& row : expected::kPermissionRows) AddOnce(numbers, row.number);
+  for (const auto& r : expected::kCapabilityRecords) AddOnce(numbers, r.number);
+  for (const auto& rule : expected::kFixedRuleTips) AddOnce(numbers, rule.number);
+  for (const char* n : {"0000000000", "", " 0101000001", "0121000003' OR '1'='1", "0121000003;--"})
+    AddOnce(numbers, n);
+
+  int answeredByCatalogue = 0;
   for (const std::string& model : models) {
     SetBaseName(model);
     for (const std::string& number : numbers) {
       const Answer expected = Expected(model, number);
       EXPECT_EQ(Ask(number), expected) << model << " / " << number;
-      found += expected.found;
+      if (expected.found == 1 && FixedRuleOf(number) == nullptr) ++answeredByCatalogue;
     }
   }
-  EXPECT_GT(found, 87) << "the matrix must reach the catalogue";
+  // Of the table's 89 rows, the placeholder set's, the one not in force and
+  // WS400's row of a rule's number never answer; every other row must have
+  // been asked.
+  EXPECT_EQ(answeredByCatalogue, 86);
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 

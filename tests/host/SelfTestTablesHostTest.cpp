@@ -165,6 +165,7 @@ class RefusedScratchInsertHostTest : public SelfTestHostTest,
                                      public ::testing::WithParamInterface<RefusedScratchInsert> {};
 
 TEST_P(RefusedScratchInsertHostTest, IsSwallowedAndNoSelfTestTransactionReachesTheCatalogue) {
+  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   const RefusedScratchInsert& c = GetParam();
   {
     RefusedInserts refused(c.table, c.allowedInserts);

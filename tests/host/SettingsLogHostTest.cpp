@@ -4,8 +4,10 @@
 
 namespace {
 
+// Log lines are in the ANSI code page, which may lack the Chinese letters.
 const std::regex kStartLine(
-    R"(^\(RUNTIME\)\(运行时间\)\(Tolvane\.dll\):\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-\d{3}$)");
+    ForCodePage<std::string>("运行时间", R"(\?\?\?\?)").insert(0, R"(^\(RUNTIME\)\()") +
+    R"(\)\(Tolvane\.dll\):\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-\d{3}$)");
 
 }  // namespace
 
@@ -105,10 +107,17 @@ TEST_F(HostTest, AnUnwritableLogRaisesAnInputOutputFailureAfterStoring) {
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
+// Nothing may go to a file of the library's own choosing either: the working
+// folder, where a relative or default name would land, stays empty.
 TEST_F(HostTest, NoLogFileNamedWritesNothingAndRaisesNothing) {
+  TempFolder folder;
+  ScopedWorkingFolder inFolder(folder.Path());
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   const HostText name = U("E9");
+  EXPECT_NO_THROW(TOLVANE_FN(lib, Cmds_SetPrinterDefName)(name.c_str()));
   EXPECT_NO_THROW(TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str()));
+  EXPECT_NO_THROW(TOLVANE_FN(lib, Cmds_DoAfterInitPara_SetPermission)());
   TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }

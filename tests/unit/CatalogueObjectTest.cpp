@@ -14,7 +14,7 @@ TEST(CatalogueObject, ABuildThatRaisesLeavesNothingBehindAndTheNextOneBuilds) {
   CreateDbCmn();
   // The host log cannot be written: the first line of the build raises, and
   // so does the destroy line written on the way out.
-  G_LogFile = platform::Utf8ToText(folder.File("no-such-folder/host.log"));
+  G_LogFile.Set(platform::Utf8ToText(folder.File("no-such-folder/host.log")));
   G_IsDebug = true;
   EXPECT_THROW(CreateUltDbScript(), platform::EInOutError);
   EXPECT_FALSE(UltDbScriptCreated());

@@ -1,4 +1,16 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <thread>
 
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -51,9 +63,83 @@ TEST(DateTime, SecondsBetweenDropsTheFraction) {
   EXPECT_EQ(SecondsBetweenTimes(b, a), 61);
 }
 
+namespace {
+
+#if defined(_WIN32)
+// Windows keeps the time zone for the whole system: a process cannot change
+// it.  How far ahead of UTC the system's local time is now.
+int64_t SystemAheadOfUtcMs() {
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD kind = GetTimeZoneInformation(&zone);
+  LONG bias = zone.Bias;
+  if (kind == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  if (kind == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  return -int64_t{bias} * 60 * 1000;
+}
+#else
+// While it lives, the process's local time zone is the one given, whatever
+// the machine's.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    const char* old = getenv("TZ");
+    hadOld_ = old != nullptr;
+    if (hadOld_) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (hadOld_) {
+      setenv("TZ", old_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+#endif
+
+// The system clock in milliseconds since 1970-01-01 00:00 UTC.
+int64_t UtcMsNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// The milliseconds since 1970-01-01 00:00 that a date-time stands for.
+int64_t MsSince1970(TDateTime value) {
+  return std::llround((value - StrToDateTime(u"1970-01-01 00:00:00.000")) * 86400000.0);
+}
+
+}  // namespace
+
 TEST(DateTime, NowIsLocalTimeToTheMillisecond) {
-  const TDateTime before = platform::Now();
-  const TDateTime after = platform::Now();
-  EXPECT_LE(before, after);
-  EXPECT_GT(before, StrToDateTime(u"2020-01-01 00:00:00.000"));
+  // Five and a half hours ahead of UTC, without daylight saving time: a
+  // clock that gave UTC, or whole hours off, is caught.
+#if defined(_WIN32)
+  // scripts/test-windows runs Wine in such a zone (Asia/Kolkata).
+  const int64_t kAheadOfUtcMs = SystemAheadOfUtcMs();
+#else
+  ScopedTimeZone zone("TST-05:30");
+  constexpr int64_t kAheadOfUtcMs = (5 * 60 + 30) * 60 * 1000;
+#endif
+  std::set<int> milliseconds;
+  for (int sample = 0; sample < 5; ++sample) {
+    const int64_t before = UtcMsNow();
+    const TDateTime now = platform::Now();
+    const int64_t after = UtcMsNow();
+    EXPECT_GE(MsSince1970(now) - kAheadOfUtcMs, before) << "sample " << sample;
+    EXPECT_LE(MsSince1970(now) - kAheadOfUtcMs, after) << "sample " << sample;
+    milliseconds.insert(platform::DecodeDateTime(now).MilliSecond);
+    std::this_thread::sleep_for(std::chrono::milliseconds(7));
+  }
+  // A whole-second clock gives 0 every time.
+  EXPECT_GT(milliseconds.size(), 1u);
 }

@@ -1,5 +1,6 @@
 // The form view on a virtual display: failures inside the modal loop close
-// the window and leave ShowModal instead of passing through the toolkit.
+// the window and leave ShowModal instead of passing through the toolkit, and
+// the window is off the screen by then.
 #if defined(_WIN32)
 #include <gtest/gtest.h>
 
@@ -128,6 +129,10 @@ TEST_F(FormView, ResizingTheWindowAlignsTheFormsControls) {
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "DisplayClient.h"
 #include "RaisedMessage.h"
 #include "TestSupport.h"
 #include "XvfbServer.h"
@@ -152,6 +157,11 @@ class FormView : public ::testing::Test {
     Fl::add_timeout(10, GiveUp);
   }
   void TearDown() override { Fl::remove_timeout(GiveUp); }
+
+  // What another client of the display sees mapped there now.  The toolkit
+  // keeps its connection, so a window that is gone only in requests the
+  // connection has not sent yet is still seen.
+  static std::vector<std::string> MappedWindows() { return MappedWindowNames(Display().Display()); }
 
   // Ends a test whose failure never came.
   static void GiveUp(void*) {
@@ -195,6 +205,7 @@ TEST_F(FormView, AFailingClickClosesTheWindowAndIsRaised) {
   EXPECT_EQ(RaisedMessage<platform::EConvertError>([&] { form.ShowModal(); }), u"click failed");
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Fl::first_window(), nullptr);
+  EXPECT_EQ(MappedWindows(), std::vector<std::string>{});
 }
 
 TEST_F(FormView, AFailingTimerTickClosesTheWindowAndIsRaised) {
@@ -204,5 +215,6 @@ TEST_F(FormView, AFailingTimerTickClosesTheWindowAndIsRaised) {
   timer.SetOnTimer([] { throw platform::Exception(u"tick failed"); });
   EXPECT_EQ(RaisedMessage<platform::Exception>([&] { form.ShowModal(); }), u"tick failed");
   EXPECT_EQ(Fl::first_window(), nullptr);
+  EXPECT_EQ(MappedWindows(), std::vector<std::string>{});
 }
 #endif

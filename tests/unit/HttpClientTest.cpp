@@ -1,6 +1,9 @@
 // The HTTP client of the platform layer against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+
 #include "HttpTestServer.h"
 #include "RaisedMessage.h"
 #include "TestSupport.h"
@@ -126,3 +129,29 @@ TEST(HttpClient, ABodyPastItsLimitFails) {
   EXPECT_EQ(RaisedMessage<EHttpError>([&] { client.Get(T(server.Url("/17"))); }),
             u"The reply is longer than 16 bytes");
 }
+
+// The library runs among the host's threads, where signal dispositions are
+// the whole process's: a request must not change them, not even for its own
+// duration (libcurl otherwise ignores SIGPIPE while it transfers and relies
+// on SIGALRM for its DNS time-out).
+#if !defined(_WIN32)
+TEST(HttpClient, LeavesTheProcesssSignalHandlingAlone) {
+  struct sigaction before {};
+  struct sigaction original {};
+  before.sa_handler = SIG_DFL;
+  ASSERT_EQ(sigaction(SIGPIPE, &before, &original), 0);
+  // Written on the server's thread.
+  std::atomic<void (*)(int)> during{nullptr};
+  Server::Reply reply = Server::Json("{}");
+  reply.onRequest = [&] {
+    struct sigaction now {};
+    sigaction(SIGPIPE, nullptr, &now);
+    during.store(now.sa_handler);
+  };
+  Server server({{"/fw", reply}});
+  HttpClient client;
+  EXPECT_EQ(client.Get(T(server.Url("/fw"))), u"{}");
+  EXPECT_EQ(during.load(), SIG_DFL) << "SIGPIPE's handler was changed while the request ran";
+  sigaction(SIGPIPE, &original, nullptr);
+}
+#endif

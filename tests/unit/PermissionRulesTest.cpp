@@ -21,7 +21,7 @@ TEST(PermissionRules, ConfigurationPrintMethodTakesOnlyTheFirstTwoLists) {
     int32_t method;
   } cases[] = {{u"VR-U750", 1}, {u"C66T", 2}, {u"E9", 0}, {u"KV20CF", 0}, {u"", 0}};
   for (const auto& c : cases) {
-    G_PrinterBasName = c.baseName;
+    G_PrinterBasName.Set(c.baseName);
     Cmds_DoAfterInitPara_SetPermission();
     EXPECT_EQ(Permission_PrintConfigInfo_Type, c.method);
   }

@@ -72,6 +72,30 @@ TEST(Files, AppendCreatesOneLevelAndFailsClearly) {
   EXPECT_FALSE(platform::FileExists(platform::Utf8ToText(folder.File("a"))));
 }
 
+// Host-log lines come from the host's threads and the download workers at
+// once; each must land whole.
+TEST(Files, ConcurrentAppendsKeepEveryLineWhole) {
+  TempFolder folder;
+  const Text log = platform::Utf8ToText(folder.File("x.log"));
+  constexpr int kThreads = 8, kLines = 300;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      const std::string line = "writer " + std::to_string(t) + " " + std::string(40 + t * 13, 'x') + "\r\n";
+      for (int i = 0; i < kLines; ++i) platform::AppendToFile(log, line);
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  std::vector<int> counts(kThreads, 0);
+  for (const std::string& line : CrLfLines(ReadFile(folder.File("x.log")))) {
+    const int t = line.size() > 9 ? line[7] - '0' : -1;
+    ASSERT_TRUE(t >= 0 && t < kThreads && line == "writer " + std::to_string(t) + " " + std::string(40 + t * 13, 'x'))
+        << line;
+    ++counts[t];
+  }
+  EXPECT_EQ(counts, std::vector<int>(kThreads, kLines));
+}
+
 TEST(Files, AnExclusiveReadReadsMovesAndKeepsOtherExclusiveOpensOut) {
   TempFolder folder;
   WriteFile(folder.File("font"), "0123456789");
@@ -123,9 +147,11 @@ TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
   const Text name = MutexName(u"TolvaneTest_AbandonedByThread_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
+  // The owner's handle stays open: only the thread ends.
+  std::unique_ptr<NamedMutex> own;
   bool owned = false;
   std::thread owner([&] {
-    auto own = NamedMutex::Open(name);
+    own = NamedMutex::Open(name);
     owned = own && own->Wait();  // ends holding it
   });
   owner.join();
@@ -133,12 +159,27 @@ TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
   EXPECT_TRUE(handle->Wait());
   EXPECT_TRUE(handle->Release());
   EXPECT_FALSE(handle->Release()) << "taken over once, released once";
+  own.reset();
   handle.reset();
   EXPECT_FALSE(NamedObjectExists(name));
 }
 
-#if !defined(_WIN32)
+TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
+  const Text name = MutexName(u"TolvaneTest_Owner_");
+  auto handle = NamedMutex::Create(name);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(handle->Wait());
+  bool releasedByAnother = true;
+  std::thread([&] { releasedByAnother = handle->Release(); }).join();
+  EXPECT_FALSE(releasedByAnother);
+  EXPECT_TRUE(handle->Release()) << "its owner still holds it";
+  EXPECT_FALSE(handle->Release());
+  bool takenByAnother = false;
+  std::thread([&] { takenByAnother = handle->Wait() && handle->Release(); }).join();
+  EXPECT_TRUE(takenByAnother);
+}
 
+#if !defined(_WIN32)
 TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
   const Text name = MutexName(u"TolvaneTest_Abandoned_");
   auto handle = NamedMutex::Create(name);

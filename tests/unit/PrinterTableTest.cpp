@@ -295,7 +295,7 @@ TEST_F(BuiltCatalogue, DisplayNamesReachTheQueriesOnlyAsBoundValues) {
 
 TEST_F(BuiltCatalogue, BaseNameLookUpWritesItsTwoHostLogLines) {
   TempFolder folder;
-  G_LogFile = platform::Utf8ToText(folder.File("host.log"));
+  G_LogFile.Set(platform::Utf8ToText(folder.File("host.log")));
   G_IsDebug = true;
   Text basName;
   ASSERT_TRUE(Catalogue().Prt_Printer_FindPrtBasName_ByPrtDefName(u"KV25W", basName));

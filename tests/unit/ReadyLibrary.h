@@ -1,9 +1,8 @@
 // A started library whose port calls reach the printer simulator.
 //
-// Readiness needs the catalogue, which the library does not build yet, and
-// no export forces it.  These tests are linked with the static core, so they
-// set G_AppIsReady themselves to reach the paths behind the ready gate (each
-// test runs in a process of its own, so nothing carries over).
+// These tests are linked with the static core, so they set G_AppIsReady
+// themselves to reach the paths behind the ready gate without building the
+// catalogue; every test starts from the load state again (LoadStateReset.cpp).
 #pragma once
 
 #include <gtest/gtest.h>

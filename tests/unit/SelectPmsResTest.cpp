@@ -42,7 +42,7 @@ class SelectPmsRes : public ::testing::Test {
     Add(u"B", 3, u"0304000001", u"P1", 2);
     Add(u"C", 1, u"0121000002", u"P2", 1);
     Add(u"D", 1, u"0121000002", u"P2", 2);
-    G_LogFile = platform::Utf8ToText(folder.File("host.log"));
+    G_LogFile.Set(platform::Utf8ToText(folder.File("host.log")));
     G_IsDebug = true;
   }
   void TearDown() override {

@@ -26,14 +26,14 @@ class DebugCatalogue : public BuiltCatalogue {
  protected:
   TempFolder folder;
   void SetUp() override {
-    G_BaseDbgPath = platform::Utf8ToText(folder.Prefix());
+    G_BaseDbgPath.Set(platform::Utf8ToText(folder.Prefix()));
     G_IsDebug = true;
     BuiltCatalogue::SetUp();
   }
   void TearDown() override {
     BuiltCatalogue::TearDown();
     G_IsDebug = false;
-    G_BaseDbgPath.clear();
+    G_BaseDbgPath.Set(Text());
   }
 };
 

@@ -53,6 +53,11 @@ class TestWorker : public TThdJobWorker {
 class Supervisor : public ::testing::Test {
  protected:
   void SetUp() override {
+    {
+      std::lock_guard<std::mutex> lock(g_freedLock);
+      g_freed.clear();
+      g_atFree.clear();
+    }
     CmdsInit();
     const Text log = platform::Utf8ToText(folder.File("host.log"));
     Cmds_SetLogFile(reinterpret_cast<const TolvaneChar*>(log.c_str()));

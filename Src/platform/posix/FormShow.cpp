@@ -1,6 +1,6 @@
 // TForm::ShowModal: the window itself is drawn by the view module
 // (libtolvane_view.so, beside the library), loaded with the first window
-// and kept until the library is unloaded.
+// and kept for the life of the process.
 #include <dlfcn.h>
 
 #include <string>
@@ -18,6 +18,14 @@ using ShowModalEntry = void (*)(TForm*, void (*)());
 
 constexpr char kModuleName[] = "libtolvane_view.so";
 
+// The module, and with it the toolkit, stays when the library is unloaded.
+// Each fresh load of the toolkit strands the state that it and fontconfig
+// never free, over a megabyte, so a host that loads the library for every
+// job would grow without end; kept, the process holds one copy, and the next
+// load of the library finds the module and its display connection again.
+// The module keeps nothing of the library between two windows.
+constexpr int kKeptLoaded = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+
 // The folder of the object this code is part of, with its delimiter.
 std::string OwnFolder() {
   Dl_info info{};
@@ -32,8 +40,8 @@ class ViewModule {
   ViewModule() {
     // Beside the library first; then wherever the loader looks.
     const std::string beside = OwnFolder() + kModuleName;
-    handle_ = FileExists(Utf8ToText(beside)) ? dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
-    if (handle_ == nullptr) handle_ = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
+    handle_ = FileExists(Utf8ToText(beside)) ? dlopen(beside.c_str(), kKeptLoaded) : nullptr;
+    if (handle_ == nullptr) handle_ = dlopen(kModuleName, kKeptLoaded);
     if (handle_ == nullptr) throw Exception(u"The window module cannot be loaded: " + Utf8ToText(dlerror()));
     entry_ = reinterpret_cast<ShowModalEntry>(dlsym(handle_, "TolvaneView_ShowModal"));
     if (entry_ == nullptr) {

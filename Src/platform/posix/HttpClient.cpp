@@ -130,6 +130,10 @@ Text HttpClient::Get(const Text& url) {
   // This libcurl follows a redirect loop for ever; later ones stop at 30.
   api.easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  // Hosts call in from threads of their own: libcurl must not touch the
+  // process's signal handling (its SIGALRM-based DNS time-out, the SIGPIPE
+  // it ignores while transferring).
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   if (ReadTimeoutMs > 0) {
     // Less than one byte a second for the whole time is "no data".
     const long seconds = static_cast<long>((static_cast<int64_t>(ReadTimeoutMs) + 999) / 1000);

@@ -15,6 +15,11 @@ namespace {
 
 HANDLE HandleOf(intptr_t native) { return reinterpret_cast<HANDLE>(native); }
 
+// Appending writers take turns on one byte far past any end of file: a lock
+// there keeps no reader of the file out.
+constexpr DWORD kTurnOffsetHigh = 0x7FFFFFFF;
+constexpr DWORD kTurnOffsetLow = 0xFFFFFF00;
+
 DWORD Attributes(const Text& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(Wide(path));
 }
@@ -49,6 +54,12 @@ void AppendToFile(const Text& path, const AnsiText& bytes) {
     const DWORD error = GetLastError();
     throw EInOutError(u"I/O error: cannot open file \"" + path + u"\": " + SystemErrorText(error));
   }
+  // The system appends each write whole, but not every implementation of it
+  // (Wine's) does so against other writers; writers that take turns do.
+  OVERLAPPED turn{};
+  turn.Offset = kTurnOffsetLow;
+  turn.OffsetHigh = kTurnOffsetHigh;
+  const bool hasTurn = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn) != 0;
   size_t done = 0;
   DWORD writeError = 0;
   while (done < bytes.size()) {
@@ -60,6 +71,7 @@ void AppendToFile(const Text& path, const AnsiText& bytes) {
     }
     done += written;
   }
+  if (hasTurn) UnlockFileEx(file, 0, 1, 0, &turn);
   const BOOL closed = CloseHandle(file);
   const DWORD closeError = closed ? 0 : GetLastError();
   if (writeError != 0) {

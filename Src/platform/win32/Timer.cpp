@@ -7,6 +7,12 @@
 // thread.  A timer changed or freed on another thread posts a message to the
 // window instead, and the owning thread brings its system timer in line when
 // it dispatches that message, which is also the only time it could tick.
+//
+// Only the windows themselves point into the library, not their class: a
+// window still there when the library is unloaded (its last timer was freed
+// on another thread, and its thread has not dispatched since) is handed back
+// to the system's default procedure, so that the host's loop never calls
+// into the unloaded library.
 #include "platform/Timer.h"
 
 #include <exception>
@@ -44,10 +50,10 @@ uint64_t g_lastId = 0;
 std::map<DWORD, HWND> g_windows;  // each owning thread's window
 bool g_classRegistered = false;
 
-// Where a failure of a tick goes while DispatchThreadMessage dispatches on
-// this thread: its own frame's slot, nullptr outside it.  The slot is a
-// plain pointer: a thread-local object with a destructor would keep the
-// library loaded until the thread ends, and a host's thread outlives it.
+// Where the running DispatchThreadMessage of the thread keeps the failure of
+// a tick it dispatched, to raise it; nil outside it.  A plain pointer: a
+// thread-local object with a destructor would pin the library in the process
+// until the thread ends, so that unloading it would not unload it.
 thread_local std::exception_ptr* t_failure = nullptr;
 
 HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
@@ -128,23 +134,30 @@ HWND WindowOfThisThread() {
   if (!g_classRegistered) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = &WindowProc;
+    cls.lpfnWndProc = &DefWindowProcW;
     cls.hInstance = Module();
     cls.lpszClassName = kWindowClass;
     g_classRegistered = RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }
   HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr);
-  if (window != nullptr) g_windows[thread] = window;
+  if (window == nullptr) return nullptr;
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  g_windows[thread] = window;
   return window;
 }
 
-// The window class goes with the module: the system keeps a class that a
-// library registered after the library is unloaded.
-struct ClassRemover {
-  ~ClassRemover() {
+// What the library made of the system's windowing goes with the module: the
+// system keeps a class that a library registered after the library is
+// unloaded, and windows until their thread destroys them.
+struct WindowsRemover {
+  ~WindowsRemover() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    for (const auto& [thread, window] : g_windows) {
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    }
     if (g_classRegistered) UnregisterClassW(kWindowClass, Module());
   }
-} g_classRemover;
+} g_windowsRemover;
 
 // Applies a change of id's state: at once on the owning thread, through the
 // window's queue from any other.

@@ -127,10 +127,24 @@ class FormWindow : public Fl_Double_Window {
   std::exception_ptr failure_;
 };
 
+// Syncs the display when the modal loop is left, either way.  The toolkit
+// sends a closed window's last requests only with its next wait, and the
+// loop ends without one: the window would stay on the screen, drawn but
+// dead, until the next window or the end of the connection.
+class SyncOnExit {
+ public:
+  SyncOnExit() = default;
+  ~SyncOnExit() { SyncWindowDisplay(); }
+  SyncOnExit(const SyncOnExit&) = delete;
+  SyncOnExit& operator=(const SyncOnExit&) = delete;
+};
+
 }  // namespace
 
 void ShowFormModal(TForm& form, void (*processMessages)()) {
   OpenWindowDisplay();
+  // Made before the window, so that it syncs once the window has gone.
+  const SyncOnExit sync;
   FormWindow window(form);
   window.Refresh();
   window.set_modal();

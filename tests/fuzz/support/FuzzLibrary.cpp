@@ -1,0 +1,132 @@
+#include "support/FuzzLibrary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace fuzz {
+
+void Broken(const char* what) {
+  std::fprintf(stderr, "contract broken: %s\n", what);
+  std::abort();
+}
+
+void StartReadyLibrary(bool hostLog) {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  CmdsInit();
+  Cmds_TrySetAppToReady();
+  if (Cmds_GetAppIsReady() != 1) Broken("the library did not become ready");
+  // Stops the supervisor before the program's own objects go.
+  std::atexit([] { CmdsUnInit(); });
+  if (hostLog) {
+    Cmds_SetLogFile(Arg(u"/dev/null"));
+    Cmds_SetIsDebug(1);
+  }
+}
+
+std::u16string HostText(const uint8_t* data, size_t size) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+uint8_t InputReader::Byte() { return at_ < size_ ? data_[at_++] : 0; }
+
+int32_t InputReader::Int32() {
+  uint32_t value = 0;
+  for (int shift = 0; shift < 32; shift += 8) value |= static_cast<uint32_t>(Byte()) << shift;
+  return static_cast<int32_t>(value);
+}
+
+std::string InputReader::Bytes(size_t count) {
+  const size_t n = std::min(count, size_ - at_);
+  std::string bytes(reinterpret_cast<const char*>(data_ + at_), n);
+  at_ += n;
+  return bytes;
+}
+
+std::string InputReader::Rest() { return Bytes(size_ - at_); }
+
+namespace {
+
+std::optional<InputReader> g_reads;
+
+TolvaneBool TOLVANE_STDCALL IsPortOpen() { return 1; }
+
+TolvaneBool TOLVANE_STDCALL OpenOrClose(int32_t* state) {
+  *state = 1;
+  return 1;
+}
+
+TolvaneBool TOLVANE_STDCALL WriteData(const uint8_t*, int32_t) { return 1; }
+
+TolvaneBool TOLVANE_STDCALL ReadData(uint8_t* buf, int32_t expectLen, int32_t* actualLen) {
+  if (expectLen < 0) Broken("a read asked for a negative count");
+  InputReader& in = *g_reads;
+  if (in.Empty()) {
+    *actualLen = 0;
+    return 0;
+  }
+  const uint8_t head = in.Byte();
+  const std::string bytes = in.Bytes(std::min<size_t>(in.Byte(), static_cast<size_t>(expectLen)));
+  std::memcpy(buf, bytes.data(), bytes.size());
+  const int32_t placed = static_cast<int32_t>(bytes.size());
+  switch ((head >> 1) & 3) {
+    case 0: *actualLen = placed; break;
+    case 1: *actualLen = placed + in.Byte(); break;
+    case 2: *actualLen = -static_cast<int32_t>(in.Byte()); break;
+    default: *actualLen = in.Int32(); break;
+  }
+  return head & 1;
+}
+
+// Every text comes as its bytes, a pointer to its count and the count; an
+// empty one as nil and 0.
+void CheckText(const uint8_t* bytes, const int32_t* countPtr, int32_t count) {
+  if (countPtr == nullptr || *countPtr != count || count < 0) Broken("an event text's count");
+  if ((bytes == nullptr) != (count == 0)) Broken("an event text's bytes");
+}
+
+TolvaneBool TOLVANE_STDCALL Event(uint8_t* t0, int32_t* p0, int32_t n0, uint8_t*, int32_t* onePtr, int32_t one,
+                                  int32_t codeA, int32_t* codeB, int32_t* kind, int32_t* zero1, int32_t* zero2,
+                                  uint8_t* t1, int32_t* p1, int32_t n1, uint8_t* t2, int32_t* p2, int32_t n2,
+                                  uint8_t* t3, int32_t* p3, int32_t n3, uint8_t* t4, int32_t* p4, int32_t n4,
+                                  uint8_t* t5, int32_t* p5, int32_t n5, uint8_t* t6, int32_t* p6, int32_t n6) {
+  CheckText(t0, p0, n0);
+  CheckText(t1, p1, n1);
+  CheckText(t2, p2, n2);
+  CheckText(t3, p3, n3);
+  CheckText(t4, p4, n4);
+  CheckText(t5, p5, n5);
+  CheckText(t6, p6, n6);
+  if (*onePtr != 1 || one != 1 || codeA != 2 || *codeB != 1 || *zero1 != 0 || *zero2 != 0) {
+    Broken("an event's fixed values");
+  }
+  if (*kind < 1 || *kind > 4) Broken("an event's kind");
+  return 1;
+}
+
+}  // namespace
+
+void FuzzPort::Begin(const uint8_t* data, size_t size) {
+  static const bool registered = [] {
+    Cmds_RegIoIsPortOpen(&IsPortOpen);
+    Cmds_RegIoOpenPort(&OpenOrClose);
+    Cmds_RegIoClosePort(&OpenOrClose);
+    Cmds_RegIoWriteData(&WriteData);
+    Cmds_RegIoReadData(&ReadData);
+    Cmds_RegCommunicationED(&Event);
+    return true;
+  }();
+  (void)registered;
+  g_reads.emplace(data, size);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,273 @@
+// An object left half-made under the name of the log or the event mutex (by a
+// creator killed while making it, or by any other program) neither crashes
+// nor holds up CmdsInit: the library makes the mutex anew, or, while a live
+// process still holds that object, goes on without the mutex and leaves the
+// object alone.
+//
+// The names are system-wide and other processes on the machine use them, so
+// every case runs in a mount namespace of its own with a /dev/shm of its own:
+// the half-made objects never exist outside it.
+#if defined(_WIN32)
+#include "HostFixture.h"
+
+// The system makes each named mutex whole or not at all, and nothing else
+// can lie under a mutex's name.
+class HalfMadeMutexObject : public HostTest {
+ protected:
+  void SetUp() override { GTEST_SKIP() << "Windows makes its named mutexes whole: none is ever half-made"; }
+};
+
+TEST_F(HalfMadeMutexObject, CmdsInitMakesEachMutexAnew) {}
+TEST_F(HalfMadeMutexObject, ProcessesStartingTogetherShareOneNewObject) {}
+TEST_F(HalfMadeMutexObject, WhileItsCreatorLivesTheObjectIsLeftAloneAndNoHandleKept) {}
+#else
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "HostFixture.h"
+
+namespace {
+
+const std::string kMutexNames[] = {"LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876",
+                                   "CED_Mutex_EAB51DB13819401C8A286A5ACFB36558"};
+
+std::string ShmPath(const std::string& name) { return "/dev/shm/" + name; }
+
+// The inode of the object under the name; 0 when there is none.
+ino_t InodeUnder(const std::string& name) {
+  struct stat st {};
+  return stat(ShmPath(name).c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The inode of the object of that name that this process maps; 0 when it
+// maps none.  An object removed from its name shows as "(deleted)" and does
+// not count.
+ino_t InodeMapped(const std::string& name) {
+  std::istringstream maps(ReadFile("/proc/self/maps"));
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string address, perms, offset, device, path;
+    ino_t inode = 0;
+    fields >> address >> perms >> offset >> device >> inode;
+    std::getline(fields >> std::ws, path);
+    if (path == ShmPath(name)) return inode;
+  }
+  return 0;
+}
+
+// A half-made object: its bytes, given those of a complete one.
+struct Shape {
+  const char* name;
+  std::string (*bytes)(const std::string& complete);
+};
+
+const Shape kShapes[] = {
+    {"Empty", [](const std::string&) { return std::string(); }},
+    // Cut short: the first half of a complete object's bytes.
+    {"TooShort", [](const std::string& c) { return c.substr(0, c.size() / 2); }},
+    {"FullSizeNeverInitialised", [](const std::string& c) { return std::string(c.size(), '\0'); }},
+    {"TooLongNeverInitialised",
+     [](const std::string& c) { return std::string(2 * c.size(), '\0'); }},
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) { return info.param.name; }
+
+// Each case enters a mount namespace of its own and mounts a fresh tmpfs on
+// /dev/shm there; without the rights to do so it is skipped.  The mounts
+// are made private first, or the tmpfs would show in the namespace it came
+// from.
+class HalfMadeMutexObject : public HostTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override {
+    cwd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    formerNamespace_ = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    if (unshare(CLONE_NEWNS) != 0) {
+      GTEST_SKIP() << "needs a mount namespace of its own, which cannot be made here: "
+                      "unshare(CLONE_NEWNS): "
+                   << std::strerror(errno);
+    }
+    entered_ = true;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      GTEST_SKIP() << "cannot make the mounts of its own namespace private: "
+                   << std::strerror(errno);
+    }
+    if (mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs of its own on /dev/shm: " << std::strerror(errno);
+    }
+    ASSERT_TRUE(std::filesystem::is_empty("/dev/shm"));
+    // What the library itself makes under each name, to shape the objects
+    // after it.
+    TOLVANE_FN(lib, CmdsInit)();
+    for (const std::string& name : kMutexNames) complete_.push_back(ReadFile(ShmPath(name)));
+    TOLVANE_FN(lib, CmdsUnInit)();
+    for (size_t i = 0; i < std::size(kMutexNames); ++i) {
+      ASSERT_FALSE(complete_[i].empty()) << kMutexNames[i];
+      ASSERT_FALSE(Exists(ShmPath(kMutexNames[i]))) << "its last handle removes it";
+    }
+  }
+
+  void TearDown() override {
+    for (int fd : held_) close(fd);
+    // Back in the former namespace the private one ends, and its /dev/shm
+    // with it.  Should a thread of the library still be on its way out, this
+    // process stays in the private namespace: nothing outside sees it.
+    if (entered_) setns(formerNamespace_, CLONE_NEWNS);
+    if (cwd_ >= 0) {
+      if (fchdir(cwd_) != 0) ADD_FAILURE() << "cannot return to the working folder";
+      close(cwd_);
+    }
+    if (formerNamespace_ >= 0) close(formerNamespace_);
+  }
+
+  // Puts the shape under every mutex name.
+  void PlaceShape() {
+    for (size_t i = 0; i < std::size(kMutexNames); ++i) {
+      WriteFile(ShmPath(kMutexNames[i]), GetParam().bytes(complete_[i]));
+      ASSERT_TRUE(Exists(ShmPath(kMutexNames[i])));
+    }
+  }
+
+  // Keeps the object under every name open with a shared lock, as a creator
+  // still at work on it does.
+  void HoldAsALiveCreator() {
+    for (const std::string& name : kMutexNames) {
+      const int fd = open(ShmPath(name).c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      held_.push_back(fd);
+      ASSERT_EQ(flock(fd, LOCK_SH), 0);
+    }
+  }
+
+  // Every name holds an object of the complete size that this process maps.
+  void ExpectMadeAnew() {
+    for (size_t i = 0; i < std::size(kMutexNames); ++i) {
+      const std::string& name = kMutexNames[i];
+      EXPECT_EQ(ReadFile(ShmPath(name)).size(), complete_[i].size()) << name;
+      EXPECT_NE(InodeMapped(name), 0u) << name;
+      EXPECT_EQ(InodeMapped(name), InodeUnder(name)) << name;
+    }
+  }
+
+  std::vector<std::string> complete_;  // per name
+  std::vector<int> held_;
+
+ private:
+  int cwd_ = -1;
+  int formerNamespace_ = -1;
+  bool entered_ = false;
+};
+
+TEST_P(HalfMadeMutexObject, CmdsInitMakesEachMutexAnew) {
+  PlaceShape();
+  TOLVANE_FN(lib, CmdsInit)();
+  ExpectMadeAnew();
+  TOLVANE_FN(lib, CmdsUnInit)();
+  for (const std::string& name : kMutexNames) EXPECT_FALSE(Exists(ShmPath(name))) << name;
+}
+
+// Processes that start at the same moment over the same half-made objects
+// end up sharing one new object per name.
+TEST_P(HalfMadeMutexObject, ProcessesStartingTogetherShareOneNewObject) {
+  PlaceShape();
+  constexpr int kProcesses = 8;
+  int start[2], report[2], finish[2];
+  ASSERT_EQ(pipe(start), 0);
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kProcesses; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(start[1]);
+      close(report[0]);
+      close(finish[1]);
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(2);  // all go when the parent closes it
+      TOLVANE_FN(lib, CmdsInit)();
+      std::ostringstream inodes;
+      for (const std::string& name : kMutexNames) inodes << InodeMapped(name) << ' ';
+      const std::string line = inodes.str() + "\n";
+      if (write(report[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
+      close(report[1]);
+      if (read(finish[0], &go, 1) != 0) _exit(4);  // holds its handles until then
+      TOLVANE_FN(lib, CmdsUnInit)();
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  close(start[0]);
+  close(report[1]);
+  close(finish[0]);
+  close(start[1]);
+  std::string reports;
+  char buf[256];
+  for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) {
+    reports.append(buf, n);
+    if (std::count(reports.begin(), reports.end(), '\n') == kProcesses) break;
+  }
+  std::ostringstream expected;
+  for (const std::string& name : kMutexNames) expected << InodeUnder(name) << ' ';
+  std::vector<std::string> lines;
+  std::istringstream in(reports);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>(kProcesses, expected.str()));
+  for (size_t i = 0; i < std::size(kMutexNames); ++i) {
+    EXPECT_EQ(ReadFile(ShmPath(kMutexNames[i])).size(), complete_[i].size()) << kMutexNames[i];
+  }
+  close(finish[1]);
+  close(report[0]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  for (const std::string& name : kMutexNames) EXPECT_FALSE(Exists(ShmPath(name))) << name;
+}
+
+// A creator that is alive and still initialising its object is slow, not
+// dead: the library goes on without the mutexes and leaves the objects
+// exactly as they are.  Once the creator is gone they are made anew.
+TEST_P(HalfMadeMutexObject, WhileItsCreatorLivesTheObjectIsLeftAloneAndNoHandleKept) {
+  PlaceShape();
+  HoldAsALiveCreator();
+  std::vector<ino_t> inodes;
+  for (const std::string& name : kMutexNames) inodes.push_back(InodeUnder(name));
+  TOLVANE_FN(lib, CmdsInit)();
+  for (size_t i = 0; i < std::size(kMutexNames); ++i) {
+    const std::string& name = kMutexNames[i];
+    EXPECT_EQ(InodeMapped(name), 0u) << name;
+    EXPECT_EQ(InodeUnder(name), inodes[i]) << name;
+    EXPECT_EQ(ReadFile(ShmPath(name)), GetParam().bytes(complete_[i])) << name;
+  }
+  // Nothing depends on the mutexes.
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
+  TOLVANE_FN(lib, CmdsUnInit)();
+  for (size_t i = 0; i < std::size(kMutexNames); ++i) {
+    EXPECT_EQ(InodeUnder(kMutexNames[i]), inodes[i]) << kMutexNames[i];
+  }
+
+  for (int fd : held_) close(fd);  // the creator dies
+  held_.clear();
+  TOLVANE_FN(lib, CmdsInit)();
+  ExpectMadeAnew();
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HalfMadeMutexObject, ::testing::ValuesIn(kShapes), ShapeName);
+
+}  // namespace
+#endif
