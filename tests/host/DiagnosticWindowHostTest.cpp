@@ -12,6 +12,7 @@
 #endif
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -74,6 +75,32 @@ class DiagnosticWindow : public HostTest {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+#else
+  // Whether an earlier window of this process loaded the common controls,
+  // which stay for the life of the process.
+  static bool CommonControlsLoaded() { return GetModuleHandleW(L"comctl32.dll") != nullptr; }
+
+  // Runs the current test alone in a new process of this program, which
+  // shares this one's display; its exit code, or -1 when it could not run.
+  static int RunAloneInANewProcess() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=" +
+                           native::Wide(std::string(test->test_suite_name()) + "." + test->name());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.hProcess, &code)) code = static_cast<DWORD>(-1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
   }
 #endif
 };
@@ -302,35 +329,167 @@ TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
-// A host that does not use the common controls does not get them with the
-// library, only with the first window; the window leaves no handle, window
-// or window class behind, and a fresh load shows it again.
-TEST_F(DiagnosticWindowOnDisplay, AHostWithoutTheToolkitKeepsNothingOpenAfterUnload) {
-  EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), nullptr) << "loading the library must not load the common controls";
-  for (int round = 0; round < 2; ++round) {
-    const HINSTANCE module = GetModuleHandleW(L"Tolvane.dll");
-    const size_t handles = HandleCount();
+namespace {
+
+// Closes the one window of the thread on its close box once it is on the
+// screen; what it showed goes to seen, when given.
+struct CloseWhenShown {
+  WindowSeen* seen = nullptr;
+  std::function<bool()> ready = [] { return true; };  // when to close it
+
+  bool operator()() const {
+    const std::vector<HWND> shown = native::ThreadWindows();
+    if (shown.size() != 1 || !ready()) return false;
+    if (seen != nullptr) {
+      seen->window = shown[0];
+      seen->caption = native::TextOf(shown[0]);
+      seen->edits = native::TextsByPlace(shown[0], "Edit");
+      const ListView grid{native::FirstControl(shown[0], "SysListView32")};
+      seen->headerShown = grid.HeaderShown();
+      seen->rows = grid.Rows();
+    }
+    native::CloseBox(shown[0]);
+    return true;
+  }
+};
+
+}  // namespace
+
+// The common controls stay loaded when the library goes.  A fresh load
+// shows its own state through them: its own catalogue (none yet) and its own
+// timer, nothing of the load before.
+TEST_F(DiagnosticWindowOnDisplay, AFreshLoadShowsItsOwnStateThroughTheViewThatStayed) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  WindowSeen first;
+  {
+    native::Steps steps(CloseWhenShown{&first});
+    EXPECT_EQ(ShowForm("UltPrinter"), 1);
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+  const HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+  lib.Unload();
+  EXPECT_FALSE(LibraryLoaded());
+  EXPECT_NE(controls, nullptr);
+  EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), controls) << "the common controls stay";
+
+  lib.Load();
+  TempFolder folder;
+  StartWithLog(folder.File("host.log"));
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");
+  WindowSeen second;
+  {
+    native::Steps steps(CloseWhenShown{&second, [&] { return Exists(renamed); }});
+    EXPECT_EQ(ShowForm("UltPrinter"), 1);
+    EXPECT_FALSE(steps.TimedOut()) << "the fresh load's timer ticks while its window is open";
+  }
+  EXPECT_EQ(first.edits[std::make_pair(5, 204)], "RCount:55");
+  EXPECT_EQ(first.rows, 55);
+  EXPECT_EQ(second.edits[std::make_pair(5, 204)], "RCount:0") << "the fresh load is not ready";
+  EXPECT_EQ(second.rows, 1) << "the header row alone, not fixed";
+  EXPECT_FALSE(second.headerShown);
+  EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{});
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns) {
+  TempFolder folder;
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  // The timed query's first log line cannot be written: the tick fails.
+  const std::string unwritableLog = folder.File("missing" + kSep + "host.log");
+  struct Ending {
+    const char* how;
+    bool tickFails;
+    std::string outcome;  // "returned 1", or the message raised
+  };
+  const Ending endings[] = {
+      {"closed by the user", false, "returned 1"},
+      {"closed by a failing timer tick", true,
+       "CmnException:ERRNO:20200727_180001,Msg:I/O error: cannot open file \"" + unwritableLog +
+           "\": Path not found."},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.how);
     TOLVANE_FN(lib, CmdsInit)();
+    if (ending.tickFails) {
+      const HostText log = U(unwritableLog), debugFolder = U(folder.Prefix());
+      TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
+      TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
+      TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
+    }
+    // Closes the window as the user does, or leaves it to the failing tick
+    // and only notes what is on the screen.
+    std::vector<std::string> seenWhileOpen;
+    HWND window = nullptr;
+    std::string outcome;
     {
-      native::Steps steps([] {
+      native::Steps steps([&] {
         const std::vector<HWND> shown = native::ThreadWindows();
-        if (shown.size() != 1) return false;
-        native::CloseBox(shown[0]);
+        if (shown.empty()) return false;
+        window = shown[0];
+        for (HWND w : shown) seenWhileOpen.push_back(native::TextOf(w));
+        if (!ending.tickFails) native::CloseBox(window);
         return true;
       });
-      EXPECT_EQ(ShowForm("UltPrinter"), 1) << "round " << round;
-      EXPECT_FALSE(steps.TimedOut()) << "round " << round;
+      try {
+        outcome = "returned " + std::to_string(ShowForm("UltPrinter"));
+      } catch (const TObjCmnException& e) {
+        outcome = e.what();
+      }
+    }
+    EXPECT_EQ(outcome, ending.outcome);
+    EXPECT_EQ(seenWhileOpen, std::vector<std::string>{"Printer"});
+    EXPECT_FALSE(IsWindow(window)) << "once Cmds_ShowForm has returned";
+    EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{}) << "once Cmds_ShowForm has returned";
+    TOLVANE_FN(lib, Cmds_SetIsDebug)(0);
+    TOLVANE_FN(lib, CmdsUnInit)();
+  }
+}
+
+// A host that does not use the common controls and loads the library for
+// each job gets them only with the first window and keeps that one copy,
+// however many jobs it runs; of the library nothing stays: no handle, no
+// window and no window class.
+TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopyOfTheToolkit) {
+  if (CommonControlsLoaded()) {
+    // An earlier window of this process brought them along.
+    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
+    return;
+  }
+  constexpr int kCycles = 20;
+  EXPECT_FALSE(CommonControlsLoaded()) << "loading the library must not load the common controls";
+  lib.Unload();
+  const size_t handlesBefore = HandleCount();
+  size_t handlesAfterFirst = 0;
+  HMODULE controls = nullptr;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    lib.Load();
+    const HINSTANCE library = GetModuleHandleW(L"Tolvane.dll");
+    TOLVANE_FN(lib, CmdsInit)();
+    {
+      native::Steps steps(CloseWhenShown{});
+      EXPECT_EQ(ShowForm("UltPrinter"), 1);
+      EXPECT_FALSE(steps.TimedOut());
     }
     TOLVANE_FN(lib, CmdsUnInit)();
     lib.Unload();
-    EXPECT_FALSE(LibraryLoaded()) << "round " << round;
-    EXPECT_EQ(HandleCount(), handles) << "round " << round;
-    EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{}) << "round " << round;
+    if (cycle == 0) {
+      controls = GetModuleHandleW(L"comctl32.dll");
+      handlesAfterFirst = HandleCount();
+    }
+    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), controls) << "one copy of the common controls";
+    EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{});
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
-    EXPECT_FALSE(GetClassInfoExW(module, L"TolvaneFormWindow", &cls)) << "round " << round;
-    lib.Load();
+    EXPECT_FALSE(GetClassInfoExW(library, L"TolvaneFormWindow", &cls)) << "the window class goes with the library";
   }
+  EXPECT_NE(controls, nullptr);
+  EXPECT_GE(handlesAfterFirst, handlesBefore);
+  EXPECT_EQ(HandleCount(), handlesAfterFirst) << "every later job leaves what the first left";
+  lib.Load();
 }
 #else
 namespace {

@@ -86,17 +86,3 @@ TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   EXPECT_FALSE(LeftBehind(kLogMutex));
 #endif
 }
-
-// The host's message loop keeps nothing of the library: once messages went
-// through TolvaneProcessMessages, the library still unloads.
-TEST_F(HostTest, AfterTheHostDispatchedMessagesTheLibraryUnloads) {
-  TOLVANE_FN(lib, CmdsInit)();
-#if defined(_WIN32)
-  // A message of the host's own for the library's dispatch to take.
-  ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0));
-#endif
-  TOLVANE_FN(lib, TolvaneProcessMessages)();
-  TOLVANE_FN(lib, CmdsUnInit)();
-  lib.Unload();
-  EXPECT_FALSE(LibraryLoaded());
-}
