@@ -4,7 +4,7 @@
 #include <string>
 
 void ShowDiagnosticWindow(const HostLibrary& lib, std::ostream& out) {
-  const std::u16string name = u"UltPrinter";
+  const HostText name = HOST_TEXT("UltPrinter");
   out << "Diagnostic window (Cmds_ShowForm \"UltPrinter\"): ";
   try {
     const TolvaneBool shown = TOLVANE_FN(lib, Cmds_ShowForm)(name.c_str());

@@ -1,4 +1,6 @@
-// The HTTP client: one GET at a time over libcurl.
+// The HTTP client: one GET at a time, over libcurl on POSIX.  The Windows
+// build has no client yet: there every Get fails with EHttpError "HTTP
+// requests are not available in the Windows build of the library".
 //
 // A client is made for a request and freed after it.  Its settings are plain
 // members, read when Get runs; everything else keeps libcurl's defaults,
@@ -50,7 +52,7 @@ class HttpClient {
   Text Get(const Text& url);
 
  private:
-  void* handle_;  // the libcurl easy handle
+  void* handle_;  // the side's own handle of the client: libcurl's easy handle on POSIX
 };
 
 }  // namespace platform

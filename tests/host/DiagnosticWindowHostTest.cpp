@@ -1,5 +1,6 @@
 // Cmds_ShowForm as a host sees it: window names that are not registered, no
 // display, and the window itself on a virtual display, closed by the test.
+#if !defined(_WIN32)
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
@@ -8,6 +9,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <map>
@@ -18,23 +20,29 @@
 #include <vector>
 
 #include "HostFixture.h"
+#if !defined(_WIN32)
 #include "DisplayClient.h"
 #include "XvfbServer.h"
 
 // Last: Xlib's macros would reach into the headers above.
 #include <FL/x.H>
+#endif
 
 namespace {
+
+// The Windows build shows no window yet; Cmds_ShowForm raises this through
+// its guard.
+constexpr char kNoWindowOnWindows[] = "The diagnostic window is not available in the Windows build of the library";
 
 // DISPLAY unset for the life of the object.
 class NoDisplay {
  public:
   NoDisplay() {
     if (const char* old = getenv("DISPLAY")) old_ = old, hadOld_ = true;
-    unsetenv("DISPLAY");
+    ScopedEnv::Set("DISPLAY", nullptr);
   }
   ~NoDisplay() {
-    if (hadOld_) setenv("DISPLAY", old_.c_str(), 1);
+    if (hadOld_) ScopedEnv::Set("DISPLAY", old_.c_str());
   }
 
  private:
@@ -45,9 +53,10 @@ class NoDisplay {
 class DiagnosticWindow : public HostTest {
  protected:
   TolvaneBool ShowForm(const std::string& name) {
-    const std::u16string text = U(name);
+    const HostText text = U(name);
     return TOLVANE_FN(lib, Cmds_ShowForm)(text.c_str());
   }
+#if !defined(_WIN32)
 
   // Whether the toolkit of this process holds a display connection, left by
   // an earlier window of the process: it serves every later window, with or
@@ -68,7 +77,66 @@ class DiagnosticWindow : public HostTest {
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+#endif
 };
+
+}  // namespace
+
+TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown) {
+  NoDisplay noDisplay;
+  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "registered by CmdsInit";
+  TOLVANE_FN(lib, CmdsInit)();
+  for (const char* name : {"Printer", "", "ultprinter", "TfrmUltPrinter", "UltPrinter "}) {
+    EXPECT_EQ(ShowForm(name), 0) << name;
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
+}
+
+TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no display to miss; see WindowsShowsNoWindowYetAndSaysSoThroughTheGuard";
+#else
+  if (ToolkitHasADisplay()) {
+    // The window would open on that display and wait for ever to be closed.
+    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
+    return;
+  }
+  NoDisplay noDisplay;
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"\"");
+  ScopedEnv::Set("DISPLAY", ":65000");
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
+  TOLVANE_FN(lib, CmdsUnInit)();
+#endif
+}
+
+#if defined(_WIN32)
+TEST_F(DiagnosticWindow, WindowsShowsNoWindowYetAndSaysSoThroughTheGuard) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            std::string("CmnException:ERRNO:20200727_180001,Msg:") + kNoWindowOnWindows);
+  EXPECT_EQ(ShowForm("Printer"), 0) << "an unknown name still answers false";
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+// The window's display tests wait for the Windows window view.
+class DiagnosticWindowOnDisplay : public DiagnosticWindow {
+ protected:
+  void SetUp() override { GTEST_SKIP() << kNoWindowOnWindows; }
+};
+
+TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {}
+TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {}
+TEST_F(DiagnosticWindowOnDisplay, AFreshLoadShowsItsOwnStateThroughTheViewThatStayed) {}
+TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns) {}
+TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopyOfTheToolkit) {}
+#else
+namespace {
 
 // The same on a virtual display.  This process links the toolkit, which
 // keeps its display connection for the life of the process and cannot open
@@ -163,34 +231,6 @@ void LookAndClose(void* data) {
 }
 
 }  // namespace
-
-TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown) {
-  NoDisplay noDisplay;
-  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "registered by CmdsInit";
-  TOLVANE_FN(lib, CmdsInit)();
-  for (const char* name : {"Printer", "", "ultprinter", "TfrmUltPrinter", "UltPrinter "}) {
-    EXPECT_EQ(ShowForm(name), 0) << name;
-  }
-  TOLVANE_FN(lib, CmdsUnInit)();
-  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
-}
-
-TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
-  if (ToolkitHasADisplay()) {
-    // The window would open on that display and wait for ever to be closed.
-    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
-    return;
-  }
-  NoDisplay noDisplay;
-  TOLVANE_FN(lib, CmdsInit)();
-  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"\"");
-  setenv("DISPLAY", ":65000", 1);
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
-  TOLVANE_FN(lib, CmdsUnInit)();
-}
 
 TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
   TOLVANE_FN(lib, CmdsInit)();
@@ -339,7 +379,7 @@ TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns)
     SCOPED_TRACE(ending.how);
     TOLVANE_FN(lib, CmdsInit)();
     if (ending.tickFails) {
-      const std::u16string log = U(unwritableLog), debugFolder = U(folder.Prefix());
+      const HostText log = U(unwritableLog), debugFolder = U(folder.Prefix());
       TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
       TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
       TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
@@ -420,3 +460,4 @@ TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopy
         << "kB over " << kCycles - 1 << " jobs";
   }
 }
+#endif

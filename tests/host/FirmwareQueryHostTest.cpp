@@ -42,14 +42,14 @@ class FirmwareHostTest : public HostTest {
   }
   // Turned on after readiness, so the log holds the query's lines only.
   void DebugOn() {
-    const std::u16string path = U(log);
+    const HostText path = U(log);
     TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }
 
   // Each output buffer starts with kUntouched, to see which were written.
   Outputs Query(const std::string& baseUrl, const std::string& name) {
-    const std::u16string base = U(baseUrl), model = U(name);
+    const HostText base = U(baseUrl), model = U(name);
     // As large as the library promises each output can be, and no larger.
     std::vector<std::vector<TolvaneChar>> buffers(5, std::vector<TolvaneChar>(65537, 0));
     for (auto& buffer : buffers) std::copy_n(U(kUntouched).c_str(), sizeof kUntouched, buffer.data());
@@ -70,6 +70,7 @@ class FirmwareHostTest : public HostTest {
 };
 
 TEST_F(FirmwareHostTest, TheModelNameJoinsTheBaseAddressAndTheFirstElementIsTaken) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/fw", Server::Json(kTwoElements)}});
   Ready();
   DebugOn();
@@ -87,6 +88,7 @@ TEST_F(FirmwareHostTest, TheModelNameJoinsTheBaseAddressAndTheFirstElementIsTake
 }
 
 TEST_F(FirmwareHostTest, TheNameIsJoinedWithoutEncoding) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/fw", Server::Json(kTwoElements)}});
   Ready();
   const struct {
@@ -111,6 +113,7 @@ TEST_F(FirmwareHostTest, TheNameIsJoinedWithoutEncoding) {
 
 // With debugging on: a reply that arrived is never replaced by the sample.
 TEST_F(FirmwareHostTest, RepliesAreReadAsDescribed) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const struct {
     std::string body;
     TolvaneBool ok;
@@ -154,6 +157,7 @@ TEST_F(FirmwareHostTest, RepliesAreReadAsDescribed) {
 // The reply comes from outside and the host's buffers carry no length: no
 // output may grow past the bound the host sized them by.
 TEST_F(FirmwareHostTest, NoOutputGrowsPastItsBound) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const std::string head = R"({"code":200,"data":[{"bd_fileaddress":"F1","bd_name":)";
   const auto padded = [&](size_t total) {
     return head + '"' + std::string(total - head.size() - 5, 'x') + "\"}]}";
@@ -203,6 +207,7 @@ class FirmwareFailureHostTest : public FirmwareHostTest,
 // An error status fails at once; a silent server only after the 5 s read
 // time-out, so those two cases take that long each.
 TEST_P(FirmwareFailureHostTest, AFailedRequestGivesTheClientsMessage) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const FailedRequest& p = GetParam();
   Server server({{"/fw", p.reply}});
   Ready();
@@ -234,6 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds"}),
     [](const ::testing::TestParamInfo<FailedRequest>& info) { return std::string(info.param.name); });
 
+#if defined(_WIN32)
+// Until the Windows build has its HTTP client, the query fails as a request
+// that reached no server does, with debugging on and off.
+TEST_F(FirmwareHostTest, OnWindowsTheQueryAnswersFalseWithAClearErrText) {
+  Ready();
+  for (const bool debug : {false, true}) {
+    if (debug) DebugOn();
+    const Outputs out = Query("http://127.0.0.1:1/fw", "Q70");
+    EXPECT_EQ(out.ok, 0);
+    EXPECT_EQ(out.err, kNoHttpOnWindows);
+    EXPECT_EQ(out.url, "http://127.0.0.1:1/fw?name=Q70");
+    EXPECT_EQ(out.reply, "");
+    EXPECT_EQ(out.ver, debug ? kSampleVer : "");
+    EXPECT_EQ(out.addr, debug ? kSampleAddr : "");
+  }
+  EXPECT_EQ(HostLogMessages(log), (std::vector<std::string>{kBegin, kMid, kExcept}));
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+#endif
+
 TEST_F(FirmwareHostTest, BeforeReadinessNothingIsRequestedAndNoOutputWritten) {
   Server server({{"/fw", Server::Json(kTwoElements)}});
   StartWithLog(log);
@@ -260,6 +285,7 @@ TEST_F(FirmwareHostTest, AfterShutDownNothingIsRequestedAndNoOutputWritten) {
 // The HTTP client's process-wide set-up pins nothing: after a query the
 // library unloads, and a fresh load queries again.
 TEST_F(FirmwareHostTest, AfterAQueryTheLibraryUnloadsAndLoadsAgain) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   for (int round = 0; round < 2; ++round) {
     {
       Server server({{"/fw", Server::Json(kTwoElements)}});
@@ -268,12 +294,13 @@ TEST_F(FirmwareHostTest, AfterAQueryTheLibraryUnloadsAndLoadsAgain) {
       TOLVANE_FN(lib, CmdsUnInit)();
     }
     lib.Unload();
-    EXPECT_EQ(ReadFile("/proc/self/maps").find("libtolvane.so"), std::string::npos) << "round " << round;
+    EXPECT_FALSE(LibraryLoaded()) << "round " << round;
     lib.Load();
   }
 }
 
 TEST_F(FirmwareHostTest, TheSampleHostShowsTheOutputsAndAsksNothingWithoutAnAddress) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const std::string body = R"({"code":200,"data":[{"bd_name":"V1","bd_fileaddress":"F1"}]})";
   Server server({{"/fw", Server::Json(body)}});
   Ready();

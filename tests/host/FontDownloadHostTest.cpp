@@ -372,7 +372,7 @@ class UnwritableLogCases : public FontDownloadHost,
 TEST_P(UnwritableLogCases, EveryEventStillReachesTheHost) {
   const UnwritableLogCase& c = GetParam();
   sim.SetFault(Sim::Call::OpenPort, c.openPort);
-  const std::u16string log = U(folder.File("no-such-folder/host.log"));
+  const HostText log = U(folder.File("no-such-folder/host.log"));
   TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
   Download(FontFile(1500));
   EXPECT_EQ(Events(), (std::vector<std::string>{"3 LblPInfo.Visible:1", "3 proA.Visible:1", "1",

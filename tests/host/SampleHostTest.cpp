@@ -1,6 +1,8 @@
 // The sample host runs the life cycle against the printer simulator and shows
 // the printer commands.
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 
@@ -10,14 +12,18 @@ namespace {
 
 // The sample host's output and exit status.
 std::pair<std::string, int> RunSampleHost(const std::string& arguments) {
-  const std::string command = std::string(TOLVANE_SAMPLE_HOST_PATH) + " " + arguments + " 2>&1";
+  const std::string command = BesideThisProgram(TOLVANE_SAMPLE_HOST_PATH) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char chunk[4096];
   size_t n;
   while (pipe != nullptr && (n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
   const int status = pipe == nullptr ? -1 : pclose(pipe);
+#if defined(_WIN32)
+  return {output, status};  // the program's exit code
+#else
   return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+#endif
 }
 
 }  // namespace

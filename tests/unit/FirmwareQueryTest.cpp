@@ -2,11 +2,13 @@
 // service object and the address it keeps there.
 #include "HttpTestServer.h"
 #include "ReadyLibrary.h"
+#include "TestSupport.h"
 #include "commands/UtilityData.h"
 
 class FirmwareQuery : public ReadyLibrary {};
 
 TEST_F(FirmwareQuery, TheReadTimeOutIsTheServiceObjectsAndTheAddressIsKept) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   HttpTestServer server({{"/fw", HttpTestServer::Silent()}});
   TUtilityData& service = *G_UtilityData.Get();
   EXPECT_EQ(service.WebReadTimeoutMs, 5000);
@@ -19,3 +21,16 @@ TEST_F(FirmwareQuery, TheReadTimeOutIsTheServiceObjectsAndTheAddressIsKept) {
   EXPECT_EQ(service.LastFirmwareQueryAddress, base + u"?name=Q70");
   EXPECT_EQ(ver + addr + reply, u"") << "every output is written";
 }
+
+#if defined(_WIN32)
+TEST_F(FirmwareQuery, OnWindowsTheQueryFailsWithAClearTextAndKeepsTheAddress) {
+  TUtilityData& service = *G_UtilityData.Get();
+  const Text base = u"http://127.0.0.1:1/fw";
+  Text ver = u"v", addr = u"a", err = u"e", url = u"u", reply = u"r";
+  EXPECT_FALSE(service.QueryFirmwareInfo(base, u"Q70", ver, addr, err, url, reply));
+  EXPECT_EQ(err, platform::Utf8ToText(kNoHttpOnWindows));
+  EXPECT_EQ(url, base + u"?name=Q70");
+  EXPECT_EQ(service.LastFirmwareQueryAddress, base + u"?name=Q70");
+  EXPECT_EQ(ver + addr + reply, u"") << "every output is written";
+}
+#endif

@@ -1,6 +1,18 @@
 // The form view on a virtual display: failures inside the modal loop close
 // the window and leave ShowModal instead of passing through the toolkit, and
 // the window is off the screen by then.
+#if defined(_WIN32)
+#include <gtest/gtest.h>
+
+// The form view is the POSIX side's; the Windows build has no window view yet.
+class FormView : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_SKIP() << "The Windows build has no window view yet"; }
+};
+
+TEST_F(FormView, AFailingClickClosesTheWindowAndIsRaised) {}
+TEST_F(FormView, AFailingTimerTickClosesTheWindowAndIsRaised) {}
+#else
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
@@ -95,3 +107,4 @@ TEST_F(FormView, AFailingTimerTickClosesTheWindowAndIsRaised) {
   EXPECT_EQ(Fl::first_window(), nullptr);
   EXPECT_EQ(MappedWindows(), std::vector<std::string>{});
 }
+#endif

@@ -6,6 +6,7 @@
 
 #include "HttpTestServer.h"
 #include "RaisedMessage.h"
+#include "TestSupport.h"
 #include "platform/HttpClient.h"
 
 using platform::EHttpError;
@@ -19,6 +20,7 @@ Text T(const std::string& utf8) { return platform::Utf8ToText(utf8); }
 }  // namespace
 
 TEST(HttpClient, FollowsRedirectsSendsTheContentTypeAndDecodesUtf8) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/old", Server::Redirect("/new")}, {"/new", Server::Json("{\"n\":\"\xC3\xA9\"}")}});
   HttpClient client;
   client.HandleRedirects = true;
@@ -32,6 +34,7 @@ TEST(HttpClient, FollowsRedirectsSendsTheContentTypeAndDecodesUtf8) {
 }
 
 TEST(HttpClient, FailuresCarryCurlsMessage) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/missing", Server::Status(404)},
                  {"/broken", Server::Status(500)},
                  {"/loop", Server::Redirect("/loop")}});
@@ -54,6 +57,7 @@ TEST(HttpClient, FailuresCarryCurlsMessage) {
 }
 
 TEST(HttpClient, NoDataForTheReadTimeOutEndsTheRequest) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/fw", Server::Silent()}});
   HttpClient client;
   client.ReadTimeoutMs = 1000;
@@ -62,6 +66,7 @@ TEST(HttpClient, NoDataForTheReadTimeOutEndsTheRequest) {
 }
 
 TEST(HttpClient, AReplyInChunksWithinTheReadTimeOutIsReadWhole) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server::Reply slow = Server::Json(R"({"code":200,"data":[{"bd_name":"V1","bd_fileaddress":"F1"}]})");
   slow.chunks = 4;
   slow.chunkGapMs = 500;
@@ -73,6 +78,7 @@ TEST(HttpClient, AReplyInChunksWithinTheReadTimeOutIsReadWhole) {
 }
 
 TEST(HttpClient, ABodyPastItsLimitFails) {
+  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server::Reply sixteen = Server::Json("0123456789abcdef"), seventeen = Server::Json("0123456789abcdefg");
   sixteen.chunks = seventeen.chunks = 4;
   Server server({{"/16", sixteen}, {"/17", seventeen}});
@@ -88,6 +94,9 @@ TEST(HttpClient, ABodyPastItsLimitFails) {
 // duration (libcurl otherwise ignores SIGPIPE while it transfers and relies
 // on SIGALRM for its DNS time-out).
 TEST(HttpClient, LeavesTheProcesssSignalHandlingAlone) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows has no signal dispositions that a request could change";
+#else
   struct sigaction before {};
   struct sigaction original {};
   before.sa_handler = SIG_DFL;
@@ -105,4 +114,13 @@ TEST(HttpClient, LeavesTheProcesssSignalHandlingAlone) {
   EXPECT_EQ(client.Get(T(server.Url("/fw"))), u"{}");
   EXPECT_EQ(during.load(), SIG_DFL) << "SIGPIPE's handler was changed while the request ran";
   sigaction(SIGPIPE, &original, nullptr);
+#endif
 }
+
+#if defined(_WIN32)
+TEST(HttpClient, OnWindowsEveryRequestFailsAndSaysWhy) {
+  HttpClient client;
+  EXPECT_EQ(RaisedMessage<EHttpError>([&] { client.Get(u"http://127.0.0.1:1/fw?name=Q70"); }),
+            T(kNoHttpOnWindows));
+}
+#endif
