@@ -108,6 +108,20 @@ TEST(HttpClient, NoDataForTheReadTimeOutEndsTheRequest) {
                  u"The operation timed out"));
 }
 
+// The server answers one connection at a time: the second request is only
+// answered once the failed one has let its connection go.
+TEST(HttpClient, AFailedRequestLetsItsConnectionGo) {
+  Server server({{"/silent", Server::Silent()}, {"/fw", Server::Json("{}")}});
+  {
+    HttpClient client;
+    client.ReadTimeoutMs = 500;
+    EXPECT_THROW(client.Get(T(server.Url("/silent"))), EHttpError);
+  }
+  HttpClient next;
+  next.ReadTimeoutMs = 5000;
+  EXPECT_EQ(next.Get(T(server.Url("/fw"))), u"{}");
+}
+
 TEST(HttpClient, AReplyInChunksWithinTheReadTimeOutIsReadWhole) {
   Server::Reply slow = Server::Json(R"({"code":200,"data":[{"bd_name":"V1","bd_fileaddress":"F1"}]})");
   slow.chunks = 4;

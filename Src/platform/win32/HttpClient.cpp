@@ -45,18 +45,6 @@ constexpr ErrorText kErrorTexts[] = {
     {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory"},
 };
 
-using OpenFn = decltype(&WinHttpOpen);
-using CloseHandleFn = decltype(&WinHttpCloseHandle);
-using CrackUrlFn = decltype(&WinHttpCrackUrl);
-using ConnectFn = decltype(&WinHttpConnect);
-using OpenRequestFn = decltype(&WinHttpOpenRequest);
-using SetOptionFn = decltype(&WinHttpSetOption);
-using SetTimeoutsFn = decltype(&WinHttpSetTimeouts);
-using SendRequestFn = decltype(&WinHttpSendRequest);
-using ReceiveResponseFn = decltype(&WinHttpReceiveResponse);
-using QueryHeadersFn = decltype(&WinHttpQueryHeaders);
-using ReadDataFn = decltype(&WinHttpReadData);
-
 // WinHTTP as one client uses it: the module, its functions and the session.
 class Session {
  public:
@@ -101,17 +89,17 @@ class Session {
     return u"WinHTTP error " + IntToText(code);
   }
 
-  OpenFn open = nullptr;
-  CloseHandleFn closeHandle = nullptr;
-  CrackUrlFn crackUrl = nullptr;
-  ConnectFn connect = nullptr;
-  OpenRequestFn openRequest = nullptr;
-  SetOptionFn setOption = nullptr;
-  SetTimeoutsFn setTimeouts = nullptr;
-  SendRequestFn sendRequest = nullptr;
-  ReceiveResponseFn receiveResponse = nullptr;
-  QueryHeadersFn queryHeaders = nullptr;
-  ReadDataFn readData = nullptr;
+  decltype(&WinHttpOpen) open = nullptr;
+  decltype(&WinHttpCloseHandle) closeHandle = nullptr;
+  decltype(&WinHttpCrackUrl) crackUrl = nullptr;
+  decltype(&WinHttpConnect) connect = nullptr;
+  decltype(&WinHttpOpenRequest) openRequest = nullptr;
+  decltype(&WinHttpSetOption) setOption = nullptr;
+  decltype(&WinHttpSetTimeouts) setTimeouts = nullptr;
+  decltype(&WinHttpSendRequest) sendRequest = nullptr;
+  decltype(&WinHttpReceiveResponse) receiveResponse = nullptr;
+  decltype(&WinHttpQueryHeaders) queryHeaders = nullptr;
+  decltype(&WinHttpReadData) readData = nullptr;
   HINTERNET session = nullptr;
 
  private:
@@ -122,7 +110,8 @@ class Session {
   }
 
   // The message table's text for code, from module (the system's when
-  // nullptr), without its closing line break; nothing when it has none.
+  // nullptr), without its closing full stop and line break, as libcurl's
+  // messages read; nothing when it has none.
   static std::optional<Text> MessageText(HMODULE module, DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD source = module != nullptr ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM;
@@ -140,6 +129,25 @@ class Session {
   }
 
   HMODULE module_ = nullptr;
+};
+
+// A WinHTTP handle, closed with its owner: also when the owner's
+// constructor fails after it was opened.
+class Handle {
+ public:
+  explicit Handle(const Session& session) : session_(session) {}
+  ~Handle() {
+    if (handle_ != nullptr) session_.closeHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  void Take(HINTERNET handle) { handle_ = handle; }
+  HINTERNET Get() const { return handle_; }
+
+ private:
+  const Session& session_;
+  HINTERNET handle_ = nullptr;
 };
 
 [[noreturn]] void Fail(const Session& session, DWORD code) { throw EHttpError(session.ErrorTextOf(code)); }
@@ -197,7 +205,7 @@ void SetNumber(const Session& session, HINTERNET handle, DWORD option, DWORD val
 class Exchange {
  public:
   Exchange(const Session& session, const std::wstring& address, int32_t readTimeoutMs, const Text& contentType)
-      : session_(session) {
+      : session_(session), connection_(session), request_(session) {
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = static_cast<DWORD>(-1);
@@ -212,41 +220,38 @@ class Exchange {
                           std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (object.empty()) object = L"/";
 
-    connection_ = session.connect(session.session, host.c_str(), parts.nPort, 0);
-    if (connection_ == nullptr) FailLast(session);
+    connection_.Take(session.connect(session.session, host.c_str(), parts.nPort, 0));
+    if (connection_.Get() == nullptr) FailLast(session);
     // The address goes out as it is, as libcurl sends it; only the
     // characters beyond ASCII WinHTTP always sends percent-encoded.
     const DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |
                         (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
-    request_ = session.openRequest(connection_, L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                   WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
-    if (request_ == nullptr) FailLast(session);
+    request_.Take(session.openRequest(connection_.Get(), L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                      WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    const HINTERNET request = request_.Get();
+    if (request == nullptr) FailLast(session);
 
     // Redirects are followed by HttpClient::Get, which keeps them to http
     // and https; WinHTTP would follow some others.
-    SetNumber(session, request_, WINHTTP_OPTION_REDIRECT_POLICY, WINHTTP_OPTION_REDIRECT_POLICY_NEVER);
+    SetNumber(session, request, WINHTTP_OPTION_REDIRECT_POLICY, WINHTTP_OPTION_REDIRECT_POLICY_NEVER);
     // Resolving, connecting and sending keep WinHTTP's defaults; the read
     // time-out covers waiting for the head and for each part of the body.
     const int receive = readTimeoutMs > 0 ? readTimeoutMs : -1;
-    if (!session.setTimeouts(request_, 0, 60000, 30000, receive)) FailLast(session);
-    SetNumber(session, request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, static_cast<DWORD>(receive));
+    if (!session.setTimeouts(request, 0, 60000, 30000, receive)) FailLast(session);
+    SetNumber(session, request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, static_cast<DWORD>(receive));
 
     std::wstring headers;
     if (!contentType.empty()) headers = L"Content-Type: " + std::wstring(win32::Wide(contentType)) + L"\r\n";
-    if (!session.sendRequest(request_, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+    if (!session.sendRequest(request, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                              static_cast<DWORD>(headers.size()), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !session.receiveResponse(request_, nullptr)) {
+        !session.receiveResponse(request, nullptr)) {
       FailLast(session);
     }
     DWORD bytes = sizeof status_;
-    if (!session.queryHeaders(request_, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+    if (!session.queryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                               WINHTTP_HEADER_NAME_BY_INDEX, &status_, &bytes, WINHTTP_NO_HEADER_INDEX)) {
       FailLast(session);
     }
-  }
-  ~Exchange() {
-    if (request_ != nullptr) session_.closeHandle(request_);
-    if (connection_ != nullptr) session_.closeHandle(connection_);
   }
   Exchange(const Exchange&) = delete;
   Exchange& operator=(const Exchange&) = delete;
@@ -256,11 +261,11 @@ class Exchange {
   // A text header of the reply, empty when it has none.
   std::wstring Header(DWORD which) const {
     DWORD bytes = 0;
-    session_.queryHeaders(request_, which, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &bytes,
-                          WINHTTP_NO_HEADER_INDEX);
+    session_.queryHeaders(request_.Get(), which, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                          &bytes, WINHTTP_NO_HEADER_INDEX);
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || bytes == 0) return {};
     std::wstring text(bytes / sizeof(wchar_t), L'\0');
-    if (!session_.queryHeaders(request_, which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &bytes,
+    if (!session_.queryHeaders(request_.Get(), which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &bytes,
                                WINHTTP_NO_HEADER_INDEX)) {
       return {};
     }
@@ -274,7 +279,7 @@ class Exchange {
     char chunk[8192];
     for (;;) {
       DWORD got = 0;
-      if (!session_.readData(request_, chunk, sizeof chunk, &got)) FailLast(session_);
+      if (!session_.readData(request_.Get(), chunk, sizeof chunk, &got)) FailLast(session_);
       if (got == 0) return body;
       if (maxBytes != 0 && got > maxBytes - body.size()) {
         throw EHttpError(u"The reply is longer than " + IntToText(static_cast<int64_t>(maxBytes)) + u" bytes");
@@ -285,8 +290,9 @@ class Exchange {
 
  private:
   const Session& session_;
-  HINTERNET connection_ = nullptr;
-  HINTERNET request_ = nullptr;
+  // Closed in the reverse order: the request before its connection.
+  Handle connection_;
+  Handle request_;
   DWORD status_ = 0;
 };
 
