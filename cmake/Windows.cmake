@@ -56,7 +56,7 @@ list(FILTER TOLVANE_SOURCES EXCLUDE REGEX "/Src/platform/posix/")
 add_library(tolvane_objects OBJECT ${TOLVANE_SOURCES})
 target_include_directories(tolvane_objects PUBLIC ${CMAKE_SOURCE_DIR}/Src)
 target_link_libraries(tolvane_objects PUBLIC tolvane_sqlite nlohmann_json::nlohmann_json)
-set(TOLVANE_SYSTEM_LIBRARIES ole32 user32 kernel32)
+set(TOLVANE_SYSTEM_LIBRARIES ole32 user32 gdi32 kernel32)
 
 # All code, for the unit tests.
 add_library(tolvane_core STATIC $<TARGET_OBJECTS:tolvane_objects> $<TARGET_OBJECTS:tolvane_sqlite>)

@@ -29,6 +29,17 @@
 #define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
 #endif
 
+// What each side's HTTP client says of a failure: libcurl, or WinHTTP on
+// Windows.
+template <class Message>
+Message ClientSays([[maybe_unused]] Message curl, [[maybe_unused]] Message winHttp) {
+#if defined(_WIN32)
+  return winHttp;
+#else
+  return curl;
+#endif
+}
+
 // The system's ANSI code page, in which the library hands texts to the host's
 // callbacks and writes its logs: UTF-8 on POSIX, the system's own on Windows.
 inline unsigned AnsiCodePage() {
@@ -48,9 +59,6 @@ T ForCodePage(T utf8, T windows1252) {
   if (codePage != 65001) ADD_FAILURE() << "no expectation for ANSI code page " << codePage;
   return utf8;
 }
-
-// What the Windows build answers where it has no HTTP client yet.
-inline constexpr char kNoHttpOnWindows[] = "HTTP requests are not available in the Windows build of the library";
 
 // The delimiter of the library's paths, as a string.
 inline const std::string kSep(1, kHostDelimiter);

@@ -399,18 +399,19 @@ TOLVANE_API void TOLVANE_STDCALL TolvaneProcessMessages(void);
 ** find box that keeps only the printer of that display name.  Before
 ** readiness the grid has its header row alone and "RCount:0".
 **
-** The Windows build shows no window yet: there the function raises
-** "CmnException:ERRNO:20200727_180001,Msg:The diagnostic window is not
-** available in the Windows build of the library" for the registered name.
-**
 ** The window needs a display (DISPLAY on POSIX).  While it is open the
 ** calling thread dispatches its messages, so on the thread that called
-** CmdsInit the library's timer ticks (see TolvaneProcessMessages).  Call it
-** from one thread at a time.  Not gated on readiness.  Guarded:
-** "ERRNO:20200727_180001"; without a display it raises
+** CmdsInit the library's timer ticks (see TolvaneProcessMessages), and on
+** Windows the thread's other windows take no input.  Call it from one thread
+** at a time.  Not gated on readiness.  Guarded: "ERRNO:20200727_180001";
+** without a display it raises
 ** "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"<name>\"",
-** and a failure while the window is open (in a click or a timer tick)
-** closes the window and is raised the same way.
+** on Windows a window that the system refuses raises
+** "CmnException:ERRNO:20200727_180001,Msg:Cannot create the window" (with
+** ": " and the system's reason when it gives one), and a failure while the
+** window is open (in a click or a timer tick) closes the window and is
+** raised the same way.  On Windows a quit message closes the window too and
+** is posted again for the host's own loop.
 */
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ShowForm(const TolvaneChar* Name);
 
@@ -588,9 +589,10 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1
 ** status of 400 or above) gives false with the HTTP client's message in Err
 ** and Reply empty; while debugging, Ver and Addr then hold a built-in
 ** sample's values.
-** The Windows build has no HTTP client yet: every query there is such a
-** failed request, with Err "HTTP requests are not available in the Windows
-** build of the library".
+** The HTTP client is libcurl on POSIX and WinHTTP on Windows; their
+** messages differ (on Windows an error status gives the reply's status line,
+** "HTTP/1.1 404 Not Found"), and WinHTTP sends the characters of Name beyond
+** ASCII percent-encoded in UTF-8.
 **
 ** The reply comes from outside, so its length is bounded: Ver, Addr, Err and
 ** Reply hold at most 65536 characters each, and buffers of 65537 suffice.  A

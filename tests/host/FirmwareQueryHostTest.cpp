@@ -70,7 +70,6 @@ class FirmwareHostTest : public HostTest {
 };
 
 TEST_F(FirmwareHostTest, TheModelNameJoinsTheBaseAddressAndTheFirstElementIsTaken) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/fw", Server::Json(kTwoElements)}});
   Ready();
   DebugOn();
@@ -88,7 +87,6 @@ TEST_F(FirmwareHostTest, TheModelNameJoinsTheBaseAddressAndTheFirstElementIsTake
 }
 
 TEST_F(FirmwareHostTest, TheNameIsJoinedWithoutEncoding) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   Server server({{"/fw", Server::Json(kTwoElements)}});
   Ready();
   const struct {
@@ -97,9 +95,11 @@ TEST_F(FirmwareHostTest, TheNameIsJoinedWithoutEncoding) {
   } cases[] = {
       {"RJ290", "GET /fw?name=RJ290 HTTP/1.1"},
       {"A&b=c", "GET /fw?name=A&b=c HTTP/1.1"},
-      {"\xC3\xA9", "GET /fw?name=\xC3\xA9 HTTP/1.1"},
+      // WinHTTP sends what lies beyond ASCII percent-encoded, as UTF-8.
+      {"\xC3\xA9", ClientSays("GET /fw?name=\xC3\xA9 HTTP/1.1", "GET /fw?name=%C3%A9 HTTP/1.1")},
       // The client keeps the fragment to itself.
       {"Q70#x", "GET /fw?name=Q70 HTTP/1.1"},
+      {"a\"<>{|}^`[]\\%41'", "GET /fw?name=a\"<>{|}^`[]\\%41' HTTP/1.1"},
   };
   for (const auto& c : cases) {
     const Outputs out = Query(server.Url("/fw"), c.name);
@@ -113,7 +113,6 @@ TEST_F(FirmwareHostTest, TheNameIsJoinedWithoutEncoding) {
 
 // With debugging on: a reply that arrived is never replaced by the sample.
 TEST_F(FirmwareHostTest, RepliesAreReadAsDescribed) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const struct {
     std::string body;
     TolvaneBool ok;
@@ -157,7 +156,6 @@ TEST_F(FirmwareHostTest, RepliesAreReadAsDescribed) {
 // The reply comes from outside and the host's buffers carry no length: no
 // output may grow past the bound the host sized them by.
 TEST_F(FirmwareHostTest, NoOutputGrowsPastItsBound) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const std::string head = R"({"code":200,"data":[{"bd_fileaddress":"F1","bd_name":)";
   const auto padded = [&](size_t total) {
     return head + '"' + std::string(total - head.size() - 5, 'x') + "\"}]}";
@@ -191,6 +189,9 @@ TEST_F(FirmwareHostTest, NoOutputGrowsPastItsBound) {
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
+const char* const kSilenceMessage = ClientSays(
+    "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds", "The operation timed out");
+
 struct FailedRequest {
   const char* name;
   Server::Reply reply;
@@ -207,7 +208,6 @@ class FirmwareFailureHostTest : public FirmwareHostTest,
 // An error status fails at once; a silent server only after the 5 s read
 // time-out, so those two cases take that long each.
 TEST_P(FirmwareFailureHostTest, AFailedRequestGivesTheClientsMessage) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const FailedRequest& p = GetParam();
   Server server({{"/fw", p.reply}});
   Ready();
@@ -230,34 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, FirmwareFailureHostTest,
     ::testing::Values(
         FailedRequest{"ErrorStatus", Server::Status(500, kTwoElements), false,
-                      "The requested URL returned error: 500"},
+                      ClientSays("The requested URL returned error: 500", "HTTP/1.1 500 Scripted")},
         FailedRequest{"ErrorStatusWhileDebugging", Server::Status(503, kTwoElements), true,
-                      "The requested URL returned error: 503"},
-        FailedRequest{"Silence", Server::Silent(), false,
-                      "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds"},
-        FailedRequest{"SilenceWhileDebugging", Server::Silent(), true,
-                      "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds"}),
+                      ClientSays("The requested URL returned error: 503", "HTTP/1.1 503 Scripted")},
+        FailedRequest{"Silence", Server::Silent(), false, kSilenceMessage},
+        FailedRequest{"SilenceWhileDebugging", Server::Silent(), true, kSilenceMessage}),
     [](const ::testing::TestParamInfo<FailedRequest>& info) { return std::string(info.param.name); });
-
-#if defined(_WIN32)
-// Until the Windows build has its HTTP client, the query fails as a request
-// that reached no server does, with debugging on and off.
-TEST_F(FirmwareHostTest, OnWindowsTheQueryAnswersFalseWithAClearErrText) {
-  Ready();
-  for (const bool debug : {false, true}) {
-    if (debug) DebugOn();
-    const Outputs out = Query("http://127.0.0.1:1/fw", "Q70");
-    EXPECT_EQ(out.ok, 0);
-    EXPECT_EQ(out.err, kNoHttpOnWindows);
-    EXPECT_EQ(out.url, "http://127.0.0.1:1/fw?name=Q70");
-    EXPECT_EQ(out.reply, "");
-    EXPECT_EQ(out.ver, debug ? kSampleVer : "");
-    EXPECT_EQ(out.addr, debug ? kSampleAddr : "");
-  }
-  EXPECT_EQ(HostLogMessages(log), (std::vector<std::string>{kBegin, kMid, kExcept}));
-  TOLVANE_FN(lib, CmdsUnInit)();
-}
-#endif
 
 TEST_F(FirmwareHostTest, BeforeReadinessNothingIsRequestedAndNoOutputWritten) {
   Server server({{"/fw", Server::Json(kTwoElements)}});
@@ -285,7 +263,6 @@ TEST_F(FirmwareHostTest, AfterShutDownNothingIsRequestedAndNoOutputWritten) {
 // The HTTP client's process-wide set-up pins nothing: after a query the
 // library unloads, and a fresh load queries again.
 TEST_F(FirmwareHostTest, AfterAQueryTheLibraryUnloadsAndLoadsAgain) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   for (int round = 0; round < 2; ++round) {
     {
       Server server({{"/fw", Server::Json(kTwoElements)}});
@@ -300,7 +277,6 @@ TEST_F(FirmwareHostTest, AfterAQueryTheLibraryUnloadsAndLoadsAgain) {
 }
 
 TEST_F(FirmwareHostTest, TheSampleHostShowsTheOutputsAndAsksNothingWithoutAnAddress) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   const std::string body = R"({"code":200,"data":[{"bd_name":"V1","bd_fileaddress":"F1"}]})";
   Server server({{"/fw", Server::Json(body)}});
   Ready();

@@ -8,7 +8,6 @@
 class FirmwareQuery : public ReadyLibrary {};
 
 TEST_F(FirmwareQuery, TheReadTimeOutIsTheServiceObjectsAndTheAddressIsKept) {
-  SKIP_ON_WINDOWS(kNoHttpOnWindows);
   HttpTestServer server({{"/fw", HttpTestServer::Silent()}});
   TUtilityData& service = *G_UtilityData.Get();
   EXPECT_EQ(service.WebReadTimeoutMs, 5000);
@@ -16,21 +15,9 @@ TEST_F(FirmwareQuery, TheReadTimeOutIsTheServiceObjectsAndTheAddressIsKept) {
   const Text base = platform::Utf8ToText(server.Url("/fw"));
   Text ver = u"v", addr = u"a", err = u"e", url = u"u", reply = u"r";
   EXPECT_FALSE(service.QueryFirmwareInfo(base, u"Q70", ver, addr, err, url, reply));
-  EXPECT_EQ(err, u"Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds");
+  EXPECT_EQ(err, ClientSays<Text>(u"Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds",
+                                  u"The operation timed out"));
   EXPECT_EQ(url, base + u"?name=Q70");
   EXPECT_EQ(service.LastFirmwareQueryAddress, base + u"?name=Q70");
   EXPECT_EQ(ver + addr + reply, u"") << "every output is written";
 }
-
-#if defined(_WIN32)
-TEST_F(FirmwareQuery, OnWindowsTheQueryFailsWithAClearTextAndKeepsTheAddress) {
-  TUtilityData& service = *G_UtilityData.Get();
-  const Text base = u"http://127.0.0.1:1/fw";
-  Text ver = u"v", addr = u"a", err = u"e", url = u"u", reply = u"r";
-  EXPECT_FALSE(service.QueryFirmwareInfo(base, u"Q70", ver, addr, err, url, reply));
-  EXPECT_EQ(err, platform::Utf8ToText(kNoHttpOnWindows));
-  EXPECT_EQ(url, base + u"?name=Q70");
-  EXPECT_EQ(service.LastFirmwareQueryAddress, base + u"?name=Q70");
-  EXPECT_EQ(ver + addr + reply, u"") << "every output is written";
-}
-#endif

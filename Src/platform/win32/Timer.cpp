@@ -21,6 +21,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/win32/MessageDispatch.h"
 #include "platform/win32/Win32.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // this module, as the linker places it
@@ -49,10 +50,10 @@ uint64_t g_lastId = 0;
 std::map<DWORD, HWND> g_windows;  // each owning thread's window
 bool g_classRegistered = false;
 
-// Where the running ProcessMessages of the thread keeps the failure of a tick
-// it dispatched, to raise it; nil outside it.  A plain pointer: a thread-local
-// object with a destructor would pin the library in the process until the
-// thread ends, so that unloading it would not unload it.
+// Where the running DispatchThreadMessage of the thread keeps the failure of
+// a tick it dispatched, to raise it; nil outside it.  A plain pointer: a
+// thread-local object with a destructor would pin the library in the process
+// until the thread ends, so that unloading it would not unload it.
 thread_local std::exception_ptr* t_failure = nullptr;
 
 HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
@@ -247,13 +248,26 @@ bool Timer::Enabled() const {
   return it != g_timers.end() && it->second.enabled;
 }
 
-void ProcessMessages() {
+namespace win32 {
+
+void DispatchThreadMessage(const MSG& message, HWND dialog) {
   std::exception_ptr failure;
   struct Dispatching {
-    explicit Dispatching(std::exception_ptr* mine) : outer(std::exchange(t_failure, mine)) {}
+    explicit Dispatching(std::exception_ptr* slot) : outer(std::exchange(t_failure, slot)) {}
     ~Dispatching() { t_failure = outer; }
     std::exception_ptr* outer;
   } dispatching(&failure);
+  MSG copy = message;
+  if (dialog == nullptr || !IsDialogMessageW(dialog, &copy)) {
+    TranslateMessage(&copy);
+    DispatchMessageW(&copy);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace win32
+
+void ProcessMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -261,9 +275,7 @@ void ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-    if (failure) std::rethrow_exception(failure);
+    win32::DispatchThreadMessage(message);
   }
 }
 

@@ -17,7 +17,13 @@
 
 #include "platform/Text.h"
 
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // this module, as the linker places it
+
 namespace platform::win32 {
+
+// The module this code is part of: the library, or a program that links the
+// core.  Window classes are registered under it.
+inline HINSTANCE ThisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
 // The library's text as the system's zero-terminated wide text: both are
 // UTF-16 in 16-bit units.
