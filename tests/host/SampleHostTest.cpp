@@ -33,12 +33,35 @@ std::pair<std::string, int> RunSampleHost(const std::string& arguments) {
 #endif
 }
 
-// Closes the window of that title that another program shows, as the user
-// does on its close box; false while there is none.
-bool CloseTheWindowOf(const std::string& title) {
 #if defined(_WIN32)
-  const HWND window = FindWindowA(nullptr, title.c_str());
-  return window != nullptr && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+// The file name of the program that shows window, without its folder.
+std::string ProgramOf(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return {};
+  char path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  const std::string file = QueryFullProcessImageNameA(process, 0, path, &size) ? std::string(path, size) : "";
+  CloseHandle(process);
+  return file.substr(file.find_last_of("\\/") + 1);
+}
+#endif
+
+// Closes the sample host's window of that title, as the user does on its
+// close box; false while there is none.  On Windows every test program of
+// the run shows its windows on the one desktop, and theirs stay; on POSIX
+// the sample host has a display of its own.
+bool CloseTheSampleHostsWindow(const std::string& title) {
+#if defined(_WIN32)
+  const std::string program = TOLVANE_SAMPLE_HOST_PATH;
+  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, title.c_str()); window != nullptr;
+       window = FindWindowExA(nullptr, window, nullptr, title.c_str())) {
+    if (_stricmp(ProgramOf(window).c_str(), program.c_str()) == 0) {
+      return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+  }
+  return false;
 #else
   const char* display = getenv("DISPLAY");
   return display != nullptr && AskToClose(display, title) > 0;
@@ -118,7 +141,7 @@ TEST_F(HostTest, TheSampleHostShowsTheWindowAndGoesOnOnceItIsClosed) {
 #endif
   std::atomic<bool> over{false};
   std::thread user([&] {
-    while (!over && !CloseTheWindowOf("Printer")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!over && !CloseTheSampleHostsWindow("Printer")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   });
   const auto [output, status] = RunSampleHost("--window");
   over = true;
