@@ -29,15 +29,29 @@
 #define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
 #endif
 
+// The expectation for the system the tests run on: posix, or windows on
+// Windows.
+template <class T>
+T ForSystem([[maybe_unused]] T posix, [[maybe_unused]] T windows) {
+#if defined(_WIN32)
+  return windows;
+#else
+  return posix;
+#endif
+}
+
 // What each side's HTTP client says of a failure: libcurl, or WinHTTP on
 // Windows.
 template <class Message>
-Message ClientSays([[maybe_unused]] Message curl, [[maybe_unused]] Message winHttp) {
-#if defined(_WIN32)
-  return winHttp;
-#else
-  return curl;
-#endif
+Message ClientSays(Message curl, Message winHttp) {
+  return ForSystem(curl, winHttp);
+}
+
+// What the system says of a failed call: the C library's text of errno on
+// POSIX, the system's message on Windows.
+template <class Message>
+Message SystemSays(Message posix, Message windows) {
+  return ForSystem(posix, windows);
 }
 
 // The system's ANSI code page, in which the library hands texts to the host's
