@@ -1,8 +1,38 @@
 #include "catalogue/SqlForms.h"
 
+#include <charconv>
+
 namespace {
+
 constexpr char16_t kCrLf[] = u"\r\n";
+
+// value in decimal, then zeros in front up to width digits, as the
+// date-time formats pad their numbers.
+void AppendPadded(std::string& out, int64_t value, int width) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (int n = static_cast<int>(end - digits); n < width; ++n) out.push_back('0');
+  out.append(digits, static_cast<size_t>(end - digits));
 }
+
+void AppendDbDateTime(std::string& out, TDateTime value) {
+  const platform::DateTimeParts p = platform::DecodeDateTime(value);
+  AppendPadded(out, p.Year, 4);
+  out.push_back('-');
+  AppendPadded(out, p.Month, 2);
+  out.push_back('-');
+  AppendPadded(out, p.Day, 2);
+  out.push_back(' ');
+  AppendPadded(out, p.Hour, 2);
+  out.push_back(':');
+  AppendPadded(out, p.Minute, 2);
+  out.push_back(':');
+  AppendPadded(out, p.Second, 2);
+  out.push_back('.');
+  AppendPadded(out, p.MilliSecond, 3);
+}
+
+}  // namespace
 
 Text CreateTableSql(const Text& table, std::span<const SqlColumn> columns) {
   Text sql = u"CREATE TABLE " + table + u"(" + u" --" + table + u":";
@@ -20,15 +50,67 @@ Text CreateTableSql(const Text& table, std::span<const SqlColumn> columns) {
   return sql + kCrLf + u");";
 }
 
-Text InsertSql(const Text& table, std::span<const Text> columns, std::span<const Text> values,
-               const Text& indent) {
-  auto lines = [&](std::span<const Text> items) {
-    Text out;
-    for (size_t i = 0; i < items.size(); ++i) out += kCrLf + indent + (i == 0 ? u"" : u",") + items[i];
-    return out;
-  };
-  return u"INSERT INTO " + table + u"(" + lines(columns) + kCrLf + u") " + kCrLf + u"VALUES (" +
-         lines(values) + u");";
+InsertForm::InsertForm(std::u16string_view table, std::span<const std::u16string_view> columns,
+                       std::u16string_view indent)
+    : indent_(platform::TextToUtf8(indent)) {
+  head_ = "INSERT INTO ";
+  platform::AppendUtf8(head_, table);
+  head_ += "(";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    head_ += "\r\n";
+    head_ += indent_;
+    if (i > 0) head_ += ",";
+    platform::AppendUtf8(head_, columns[i]);
+  }
+  head_ += "\r\n) \r\nVALUES (";
+}
+
+InsertRow::InsertRow(const InsertForm& form) : form_(form) {
+  // Room for the values as well, which take about as much as the columns.
+  sql_.reserve(2 * form.head_.size() + 64);
+  sql_ = form.head_;
+}
+
+void InsertRow::StartValue() {
+  sql_ += "\r\n";
+  sql_ += form_.indent_;
+  if (!first_) sql_ += ",";
+  first_ = false;
+}
+
+void InsertRow::AddLiteral(std::u16string_view literal) {
+  StartValue();
+  platform::AppendUtf8(sql_, literal);
+}
+
+void InsertRow::AddText(std::u16string_view value) {
+  StartValue();
+  sql_ += '\'';
+  for (size_t quote; (quote = value.find(u'\'')) != std::u16string_view::npos;) {
+    platform::AppendUtf8(sql_, value.substr(0, quote + 1));
+    sql_ += '\'';
+    value.remove_prefix(quote + 1);
+  }
+  platform::AppendUtf8(sql_, value);
+  sql_ += '\'';
+}
+
+void InsertRow::AddInt(int64_t value) {
+  StartValue();
+  AppendPadded(sql_, value, 0);
+}
+
+void InsertRow::AddDateTime(TDateTime value) {
+  StartValue();
+  sql_ += '\'';
+  AppendDbDateTime(sql_, value);
+  sql_ += '\'';
+}
+
+std::string_view InsertRow::Sql() {
+  if (!closed_) sql_ += ");";
+  closed_ = true;
+  return sql_;
 }
 
 Text QuotedLiteral(const Text& value, char16_t quote) {
@@ -45,35 +127,53 @@ Text SqlText(const Text& value) { return QuotedLiteral(value, u'\''); }
 Text SqlInt(int64_t value) { return platform::IntToText(value); }
 
 Text DbDateTimeText(TDateTime value) {
-  return platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", value);
+  std::string ascii;
+  AppendDbDateTime(ascii, value);
+  return platform::AsciiToText(ascii);
 }
 
 Text SqlDateTime(TDateTime value) { return u"'" + DbDateTimeText(value) + u"'"; }
 
-SqlQuery::SqlQuery(std::vector<Text> columns, Text table, bool withOneIsOne)
-    : columns_(std::move(columns)), table_(std::move(table)), oneIsOne_(withOneIsOne) {}
+SqlQuery::SqlQuery(std::initializer_list<std::u16string_view> columns, std::u16string_view table,
+                   bool withOneIsOne)
+    : SqlQuery(std::span<const std::u16string_view>(columns.begin(), columns.size()), table,
+               withOneIsOne) {}
 
-void SqlQuery::WhereInt(const Text& column, int64_t value) {
-  Where(column + u" = " + SqlInt(value));
+SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_view table,
+                   bool withOneIsOne)
+    : oneIsOne_(withOneIsOne) {
+  sql_.reserve(128);
+  sql_ += u"SELECT ";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) sql_ += u',';
+    sql_ += columns[i];
+  }
+  sql_ += u" FROM ";
+  sql_ += table;
+  if (oneIsOne_) {
+    sql_ += u" WHERE ";
+    sql_ += u" 1=1";
+  }
 }
 
-void SqlQuery::WhereText(const Text& column, const Text& value) {
-  const Text name = u":" + column;
-  Where(column + u" = " + name);
-  params_.emplace_back(name, value);
+void SqlQuery::WhereInt(std::u16string_view column, int64_t value) {
+  Where(column);
+  sql_ += u" = ";
+  sql_ += SqlInt(value);
 }
 
-void SqlQuery::Where(const Text& condition) {
+void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) {
+  Where(column);
+  sql_ += u" = :";
+  sql_ += column;
+  params_.emplace_back(u":" + Text(column), Text(value));
+}
+
+void SqlQuery::Where(std::u16string_view condition) {
   // The first condition of a query without " 1=1" follows " WHERE " directly.
-  conditions_ += (conditions_.empty() && !oneIsOne_) ? condition : u" AND " + condition;
-}
-
-Text SqlQuery::Sql() const {
-  Text sql = u"SELECT ";
-  for (size_t i = 0; i < columns_.size(); ++i) sql += (i == 0 ? u"" : u",") + columns_[i];
-  sql += u" FROM " + table_;
-  if (oneIsOne_) return sql + u" WHERE " + u" 1=1" + conditions_;
-  return conditions_.empty() ? sql : sql + u" WHERE " + conditions_;
+  sql_ += (conditions_ || oneIsOne_) ? u" AND " : u" WHERE ";
+  sql_ += condition;
+  conditions_ = true;
 }
 
 std::unique_ptr<TSQLiteTable> RunQuery(TSQLiteDatabase& db, const SqlQuery& query) {

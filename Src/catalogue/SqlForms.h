@@ -5,7 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -26,11 +30,48 @@ struct SqlColumn {
 // then CR LF + ");".
 Text CreateTableSql(const Text& table, std::span<const SqlColumn> columns);
 
+// The INSERT of one table:
 // "INSERT INTO T(" + per column CR LF + indent + name (",name" after the
 // first) + CR LF + ") " + CR LF + "VALUES (" + per value CR LF + indent +
 // value (",value" after the first) + ");".
-Text InsertSql(const Text& table, std::span<const Text> columns, std::span<const Text> values,
-               const Text& indent);
+// The form holds the part up to "VALUES (", made once for all rows.  Texts
+// are UTF-8, the form in which the database takes them.
+class InsertForm {
+ public:
+  InsertForm(std::u16string_view table, std::span<const std::u16string_view> columns,
+             std::u16string_view indent);
+
+ private:
+  friend class InsertRow;
+  std::string head_;
+  std::string indent_;
+};
+
+// The INSERT statement of one row: the form's part, then the row's values,
+// one per column in column order.
+class InsertRow {
+ public:
+  explicit InsertRow(const InsertForm& form);
+
+  // A literal as it is written; a text in single quotes (a quote inside
+  // doubled); an integer in decimal; a date-time as
+  // 'yyyy-mm-dd hh:nn:ss.zzz'.
+  void AddLiteral(std::u16string_view literal);
+  void AddText(std::u16string_view value);
+  void AddInt(int64_t value);
+  void AddDateTime(TDateTime value);
+
+  // The whole statement, ");" closing it; no value can follow.
+  std::string_view Sql();
+
+ private:
+  void StartValue();
+
+  const InsertForm& form_;
+  std::string sql_;
+  bool first_ = true;
+  bool closed_ = false;
+};
 
 // value between two quote characters, each quote inside doubled.
 Text QuotedLiteral(const Text& value, char16_t quote);
@@ -48,23 +89,25 @@ Text DbDateTimeText(TDateTime value);
 // " 1=1" unless withoutOneIsOne, then one " AND " + condition each.
 class SqlQuery {
  public:
-  SqlQuery(std::vector<Text> columns, Text table, bool withOneIsOne = true);
+  SqlQuery(std::initializer_list<std::u16string_view> columns, std::u16string_view table,
+           bool withOneIsOne = true);
+  SqlQuery(std::span<const std::u16string_view> columns, std::u16string_view table,
+           bool withOneIsOne = true);
   // " AND column = " + decimal value.
-  void WhereInt(const Text& column, int64_t value);
+  void WhereInt(std::u16string_view column, int64_t value);
   // " AND column = :column"; the text goes to the database as a bound value.
-  void WhereText(const Text& column, const Text& value);
+  void WhereText(std::u16string_view column, std::u16string_view value);
   // " AND " + condition, when the caller writes it whole.
-  void Where(const Text& condition);
+  void Where(std::u16string_view condition);
 
-  Text Sql() const;
+  const Text& Sql() const { return sql_; }
   // The bound texts: parameter name and value.
   const std::vector<std::pair<Text, Text>>& TextParams() const { return params_; }
 
  private:
-  std::vector<Text> columns_;
-  Text table_;
+  Text sql_;
   bool oneIsOne_;
-  Text conditions_;
+  bool conditions_ = false;
   std::vector<std::pair<Text, Text>> params_;
 };
 

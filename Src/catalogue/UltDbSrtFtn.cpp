@@ -1,5 +1,6 @@
 #include "catalogue/UltDbSrtFtn.h"
 
+#include <array>
 #include <iterator>
 
 #include "catalogue/ConstFtnSets.h"
@@ -15,31 +16,31 @@ constexpr char16_t kTable[] = u"Prt_Functn";
 // A column of Prt_Functn with the literal its INSERT gives it.
 struct FtnColumn {
   SqlColumn column;
-  Text (*value)(const TObjFunctn&);
+  void (*value)(const TObjFunctn&, InsertRow&);
 };
 
 // Columns in table order.  The row values are the library's own data; SqlText
 // still doubles any quote, so a text can never end its literal early.
 const FtnColumn kColumns[] = {
-  {{u"FtnNo", u"VARCHAR(128) PRIMARY KEY NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.FtnNo); }},
-  {{u"FtnIsLock", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.FtnIsLock); }},
-  {{u"FtnLockDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f) { return SqlDateTime(f.FtnLockDTime); }},
-  {{u"Ftn_PmsNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_PmsNo); }},
-  {{u"Ftn_PmsRes", u"INTEGER NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlInt(f.Ftn_PmsRes); }},
-  {{u"Ftn_PrtNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_PrtNo); }},
-  {{u"Ftn_Redundant_PmsTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_Redundant_PmsTitle); }},
-  {{u"Ftn_Redundant_PmsResTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_Redundant_PmsResTitle); }},
-  {{u"FtnRemarkS01", u"VARCHAR(1024) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.FtnRemarkS01); }},
-  {{u"SysAddDateY", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateY); }},
-  {{u"SysAddDateM", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateM); }},
-  {{u"SysAddDateD", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateD); }},
-  {{u"SysAddDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f) { return SqlDateTime(f.SysAddDTime); }},
-  {{u"SysTheId", u"BIGINT NOT NULL", true}, [](const TObjFunctn& f) { return SqlInt(f.SysTheId); }},
-  {{u"Xx_S_0064_01", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_01); }},
-  {{u"Xx_S_0064_02", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_02); }},
-  {{u"Xx_S_0064_03", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_03); }},
-  {{u"Xx_S_0064_04", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_04); }},
-  {{u"Xx_S_0064_05", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_05); }},
+  {{u"FtnNo", u"VARCHAR(128) PRIMARY KEY NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.FtnNo); }},
+  {{u"FtnIsLock", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.FtnIsLock); }},
+  {{u"FtnLockDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddDateTime(f.FtnLockDTime); }},
+  {{u"Ftn_PmsNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_PmsNo); }},
+  {{u"Ftn_PmsRes", u"INTEGER NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.Ftn_PmsRes); }},
+  {{u"Ftn_PrtNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_PrtNo); }},
+  {{u"Ftn_Redundant_PmsTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_Redundant_PmsTitle); }},
+  {{u"Ftn_Redundant_PmsResTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_Redundant_PmsResTitle); }},
+  {{u"FtnRemarkS01", u"VARCHAR(1024) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.FtnRemarkS01); }},
+  {{u"SysAddDateY", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysAddDateY); }},
+  {{u"SysAddDateM", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysAddDateM); }},
+  {{u"SysAddDateD", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysAddDateD); }},
+  {{u"SysAddDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddDateTime(f.SysAddDTime); }},
+  {{u"SysTheId", u"BIGINT NOT NULL", true}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysTheId); }},
+  {{u"Xx_S_0064_01", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_01); }},
+  {{u"Xx_S_0064_02", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_02); }},
+  {{u"Xx_S_0064_03", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_03); }},
+  {{u"Xx_S_0064_04", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_04); }},
+  {{u"Xx_S_0064_05", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_05); }},
 };
 
 Text CreateFtnTableSql() {
@@ -48,14 +49,14 @@ Text CreateFtnTableSql() {
   return CreateTableSql(kTable, columns);
 }
 
-Text InsertFtnSql(const TObjFunctn& ftn) {
-  std::vector<Text> names;
-  std::vector<Text> values;
-  for (const FtnColumn& c : kColumns) {
-    names.emplace_back(c.column.name);
-    values.push_back(c.value(ftn));
-  }
-  return InsertSql(kTable, names, values, u"    ");
+// The column part of every row's INSERT, made once.
+const InsertForm& FtnInsertForm() {
+  static const InsertForm form = [] {
+    std::array<std::u16string_view, std::size(kColumns)> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = kColumns[i].column.name;
+    return InsertForm(kTable, names, u"    ");
+  }();
+  return form;
 }
 
 using MakeSet = std::unique_ptr<TConstFtnVar> (*)();
@@ -116,7 +117,9 @@ void TUltDbSrtFtn::InsertOne(TObjFunctn& ftn) {
   if (ftn.FtnInUse != 1) return;
   Guarded(u"ERRNO:20200731_113701,Msg:", [&] {
     ftn.PrepareInsert();
-    FDb->ExecSQL(InsertFtnSql(ftn));
+    InsertRow row(FtnInsertForm());
+    for (const FtnColumn& c : kColumns) c.value(ftn, row);
+    FDb->ExecSQLUtf8(row.Sql());
   });
 }
 

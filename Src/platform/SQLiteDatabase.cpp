@@ -16,27 +16,42 @@ struct TSQLiteDatabase::Param {
 // and again (the next identifier, the permission look-up).
 constexpr size_t kCachedQueries = 16;
 
-// A prepared statement, finalised whatever happens, or, for a query taken
-// from the connection's cache, reset and handed back to it.
+// A prepared query and its text.  An entry whose statement failed is
+// emptied (stmt null) and taken again by the next query that is missing.
+struct TSQLiteDatabase::CachedQuery {
+  Text sql;
+  sqlite3_stmt* stmt = nullptr;
+  bool inUse = false;
+};
+
+// A prepared statement, finalised whatever happens, or, for a query of the
+// connection's prepared queries, reset and handed back to them.
 struct TSQLiteDatabase::Statement {
   sqlite3_stmt* stmt = nullptr;
-  StatementCache* cache = nullptr;
-  std::string sql;
+  CachedQuery* cached = nullptr;
   Statement() = default;
-  Statement(Statement&& other) noexcept
-      : stmt(other.stmt), cache(other.cache), sql(std::move(other.sql)) {
+  Statement(Statement&& other) noexcept : stmt(other.stmt), cached(other.cached) {
     other.stmt = nullptr;
+    other.cached = nullptr;
   }
   Statement(const Statement&) = delete;
   ~Statement() {
     if (stmt == nullptr) return;
-    if (cache != nullptr && cache->size() < kCachedQueries) {
+    if (cached != nullptr) {
       sqlite3_reset(stmt);
       sqlite3_clear_bindings(stmt);
-      cache->emplace(std::move(sql), stmt);
+      cached->inUse = false;
     } else {
       sqlite3_finalize(stmt);
     }
+  }
+  // A query that failed is not kept: its entry is emptied.
+  void Forget() {
+    if (cached == nullptr) return;
+    cached->sql.clear();
+    cached->stmt = nullptr;
+    cached->inUse = false;
+    cached = nullptr;
   }
 };
 
@@ -49,20 +64,28 @@ Text Lower(Text text) {
   return text;
 }
 
-Text Upper(Text text) {
-  for (char16_t& c : text) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+template <class Char>
+Char UpperAscii(Char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 32) : c;
+}
+
+// Equal when only the case of ASCII letters differs.
+template <class Char>
+bool SameIgnoringCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
-  return text;
+  return true;
 }
 
 TSQLiteTable::Kind DeclaredKind(const char* declared) {
   if (declared == nullptr) return TSQLiteTable::Kind::Null;
-  const Text type = Upper(platform::Utf8ToText(declared));
-  if (type == u"INTEGER" || type == u"BOOLEAN") return TSQLiteTable::Kind::Integer;
-  if (type == u"NUMERIC" || type == u"FLOAT" || type == u"DOUBLE" || type == u"REAL")
-    return TSQLiteTable::Kind::Real;
-  if (type == u"BLOB") return TSQLiteTable::Kind::Blob;
+  const std::string_view type(declared);
+  auto is = [&type](std::string_view name) { return SameIgnoringCase(type, name); };
+  if (is("INTEGER") || is("BOOLEAN")) return TSQLiteTable::Kind::Integer;
+  if (is("NUMERIC") || is("FLOAT") || is("DOUBLE") || is("REAL")) return TSQLiteTable::Kind::Real;
+  if (is("BLOB")) return TSQLiteTable::Kind::Blob;
   return TSQLiteTable::Kind::Text;
 }
 
@@ -118,7 +141,7 @@ TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
 TSQLiteDatabase::~TSQLiteDatabase() {
   if (db_ == nullptr) return;
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  for (auto& [sql, stmt] : *queries_) sqlite3_finalize(stmt);
+  for (CachedQuery& query : queries_) sqlite3_finalize(query.stmt);
   sqlite3_close_v2(db_);
 }
 
@@ -128,49 +151,91 @@ void TSQLiteDatabase::Raise(int code, const Text& sql) const {
                                    u". Statement: \"" + sql + u"\"");
 }
 
-TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(const Text& sql, bool cached) {
-  const std::vector<Param> params = std::move(params_);
-  params_.clear();
-  std::string bytes = platform::TextToUtf8(sql);
-  Statement s;
-  if (cached) {
-    s.cache = queries_.get();
-    if (auto it = queries_->find(bytes); it != queries_->end()) {
-      s.stmt = it->second;
-      queries_->erase(it);
-    }
-  }
-  if (s.stmt == nullptr) {
-    const int rc = sqlite3_prepare_v2(db_, bytes.c_str(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
-    if (rc != SQLITE_OK) Raise(rc, sql);
-  }
-  s.sql = std::move(bytes);
-  if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
-  for (const Param& p : params) {
-    const int index = sqlite3_bind_parameter_index(s.stmt, p.name.c_str());
+void TSQLiteDatabase::Raise(int code, std::string_view sql) const { Raise(code, platform::Utf8ToText(sql)); }
+
+void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
+  for (const Param& p : params_) {
+    const int index = sqlite3_bind_parameter_index(stmt, p.name.c_str());
     if (index == 0) {
-      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" +
-                                               platform::Utf8ToText(p.name) + u"\" in \"" + sql + u"\"");
+      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + platform::Utf8ToText(p.name) +
+                                               u"\" in \"" + platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
     }
     int bound = SQLITE_OK;
     if (std::holds_alternative<int64_t>(p.value)) {
-      bound = sqlite3_bind_int64(s.stmt, index, std::get<int64_t>(p.value));
+      bound = sqlite3_bind_int64(stmt, index, std::get<int64_t>(p.value));
     } else if (std::holds_alternative<double>(p.value)) {
-      bound = sqlite3_bind_double(s.stmt, index, std::get<double>(p.value));
+      bound = sqlite3_bind_double(stmt, index, std::get<double>(p.value));
     } else if (std::holds_alternative<std::string>(p.value)) {
       const std::string& text = std::get<std::string>(p.value);
-      bound = sqlite3_bind_text(s.stmt, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT);
+      bound = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     } else {
-      bound = sqlite3_bind_null(s.stmt, index);
+      bound = sqlite3_bind_null(stmt, index);
     }
-    if (bound != SQLITE_OK) Raise(bound, sql);
+    if (bound != SQLITE_OK) Raise(bound, std::string_view(sqlite3_sql(stmt)));
   }
+}
+
+// The parameters belong to the one statement that follows them, which has
+// them bound or has failed before it could: either way they are gone after.
+struct TSQLiteDatabase::ParamsCleared {
+  std::vector<Param>& params;
+  ~ParamsCleared() { params.clear(); }
+};
+
+TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql) {
+  ParamsCleared cleared{params_};
+  Statement s;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr);
+  if (rc != SQLITE_OK) Raise(rc, sql);
+  if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+  Bind(s.stmt);
+  return s;
+}
+
+TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(const Text& sql) {
+  ParamsCleared cleared{params_};
+  Statement s;
+  CachedQuery* empty = nullptr;
+  for (CachedQuery& query : queries_) {
+    if (query.inUse) continue;
+    if (query.stmt == nullptr) {
+      if (empty == nullptr) empty = &query;
+    } else if (query.sql == sql) {
+      s.stmt = query.stmt;
+      s.cached = &query;
+      break;
+    }
+  }
+  if (s.stmt == nullptr) {
+    const std::string bytes = platform::TextToUtf8(sql);
+    const int rc = sqlite3_prepare_v2(db_, bytes.data(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
+    if (rc != SQLITE_OK) Raise(rc, sql);
+    if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+    // Room for every entry is made once, so that an entry never moves and a
+    // statement can point at its own.
+    if (empty == nullptr && queries_.size() < kCachedQueries) {
+      queries_.reserve(kCachedQueries);
+      empty = &queries_.emplace_back();
+    }
+    if (empty != nullptr) {
+      empty->sql = sql;
+      empty->stmt = s.stmt;
+      s.cached = empty;
+    }
+  }
+  if (s.cached != nullptr) s.cached->inUse = true;
+  Bind(s.stmt);
   return s;
 }
 
 void TSQLiteDatabase::ExecSQL(const Text& sql) {
-  Statement s = Prepare(sql, false);
+  utf8_.clear();
+  platform::AppendUtf8(utf8_, sql);
+  ExecSQLUtf8(utf8_);
+}
+
+void TSQLiteDatabase::ExecSQLUtf8(std::string_view sql) {
+  Statement s = Prepare(sql);
   const int rc = sqlite3_step(s.stmt);
   if (rc != SQLITE_DONE) {
     sqlite3_reset(s.stmt);
@@ -179,9 +244,10 @@ void TSQLiteDatabase::ExecSQL(const Text& sql) {
 }
 
 std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
-  Statement s = Prepare(sql, true);
+  Statement s = PrepareQuery(sql);
   auto table = std::unique_ptr<TSQLiteTable>(new TSQLiteTable());
   const int columns = sqlite3_column_count(s.stmt);
+  table->columns_.reserve(static_cast<size_t>(columns));
   for (int i = 0; i < columns; ++i) {
     const char* name = sqlite3_column_name(s.stmt, i);
     table->columns_.push_back({platform::Utf8ToText(name != nullptr ? name : ""),
@@ -191,13 +257,13 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
     const int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
-      s.cache = nullptr;
+      s.Forget();
       sqlite3_reset(s.stmt);
       Raise(sqlite3_errcode(db_) == SQLITE_OK ? rc : sqlite3_errcode(db_), sql);
     }
-    std::vector<TSQLiteTable::Cell> row(static_cast<size_t>(columns));
+    ++table->rows_;
     for (int i = 0; i < columns; ++i) {
-      TSQLiteTable::Cell& cell = row[static_cast<size_t>(i)];
+      TSQLiteTable::Cell& cell = table->cells_.emplace_back();
       const TSQLiteTable::Kind valueKind = ValueKind(sqlite3_column_type(s.stmt, i));
       if (valueKind == TSQLiteTable::Kind::Null) continue;
       const TSQLiteTable::Kind declared = table->columns_[static_cast<size_t>(i)].declared;
@@ -217,7 +283,6 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
           break;
       }
     }
-    table->rows_.push_back(std::move(row));
   }
   return table;
 }
@@ -238,16 +303,16 @@ void TSQLiteDatabase::Commit() { ExecSQL(u"COMMIT"); }
 void TSQLiteDatabase::Rollback() { ExecSQL(u"ROLLBACK"); }
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-void TSQLiteDatabase::AddParamText(const Text& name, const Text& value) {
+void TSQLiteDatabase::AddParamText(std::u16string_view name, std::u16string_view value) {
   params_.push_back({platform::TextToUtf8(name), platform::TextToUtf8(value)});
 }
-void TSQLiteDatabase::AddParamInt(const Text& name, int64_t value) {
+void TSQLiteDatabase::AddParamInt(std::u16string_view name, int64_t value) {
   params_.push_back({platform::TextToUtf8(name), value});
 }
-void TSQLiteDatabase::AddParamFloat(const Text& name, double value) {
+void TSQLiteDatabase::AddParamFloat(std::u16string_view name, double value) {
   params_.push_back({platform::TextToUtf8(name), value});
 }
-void TSQLiteDatabase::AddParamNull(const Text& name) {
+void TSQLiteDatabase::AddParamNull(std::u16string_view name) {
   params_.push_back({platform::TextToUtf8(name), std::monostate()});
 }
 void TSQLiteDatabase::ParamsClear() { params_.clear(); }
@@ -268,19 +333,17 @@ Text TSQLiteDatabase::Version() { return platform::Utf8ToText(sqlite3_libversion
 
 const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {
   if (Eof()) throw ESQLiteException(SQLITE_RANGE, u"Reading past the last row of the result");
-  const std::vector<Cell>& row = rows_[row_];
-  if (index < 0 || index >= static_cast<int>(row.size())) {
+  if (index < 0 || index >= static_cast<int>(columns_.size())) {
     throw ESQLiteException(SQLITE_RANGE, u"No column " + platform::IntToText(index) + u" in the result");
   }
-  return row[static_cast<size_t>(index)];
+  return cells_[row_ * columns_.size() + static_cast<size_t>(index)];
 }
 
-int TSQLiteTable::FieldIndex(const Text& name) const {
-  const Text wanted = Upper(name);
+int TSQLiteTable::FieldIndex(std::u16string_view name) const {
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (Upper(columns_[i].name) == wanted) return static_cast<int>(i);
+    if (SameIgnoringCase(std::u16string_view(columns_[i].name), name)) return static_cast<int>(i);
   }
-  throw ESQLiteException(SQLITE_RANGE, u"Field not found in dataset: " + name);
+  throw ESQLiteException(SQLITE_RANGE, u"Field not found in dataset: " + Text(name));
 }
 
 int64_t TSQLiteTable::FieldAsInteger(int index) const {

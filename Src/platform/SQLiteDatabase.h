@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -42,9 +42,12 @@ class TSQLiteDatabase {
   // stepped once and must finish.  The parameters added since the last
   // statement are bound to it, then cleared.  ESQLiteException on failure.
   void ExecSQL(const Text& sql);
+  // The same for a statement text that is UTF-8 already.
+  void ExecSQLUtf8(std::string_view sql);
 
   // Runs a query and reads all its rows at once; the cursor starts on the
   // first row.  Parameters as for ExecSQL.  ESQLiteException on failure.
+  // The connection keeps the last queries it ran prepared, by their text.
   std::unique_ptr<TSQLiteTable> GetTable(const Text& sql);
 
   // True when sqlite_master holds a table of that name (compared in lower
@@ -58,10 +61,10 @@ class TSQLiteDatabase {
   bool InTransaction() const;
 
   // Parameters for the next statement, by name (":name").
-  void AddParamText(const Text& name, const Text& value);
-  void AddParamInt(const Text& name, int64_t value);
-  void AddParamFloat(const Text& name, double value);
-  void AddParamNull(const Text& name);
+  void AddParamText(std::u16string_view name, std::u16string_view value);
+  void AddParamInt(std::u16string_view name, int64_t value);
+  void AddParamFloat(std::u16string_view name, double value);
+  void AddParamNull(std::u16string_view name);
   void ParamsClear();
 
   // Copies database "main" of this connection over database "main" of
@@ -75,38 +78,45 @@ class TSQLiteDatabase {
 
  private:
   struct Param;
+  struct ParamsCleared;
+  struct CachedQuery;
   struct Statement;
-  using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
   friend class TSQLiteTable;
 
   [[noreturn]] void Raise(int code, const Text& sql) const;
-  // Prepares sql and binds the parameters added since the last statement;
-  // a cached query is taken from (and handed back to) the connection's cache.
-  Statement Prepare(const Text& sql, bool cached);
+  [[noreturn]] void Raise(int code, std::string_view sql) const;
+  // Prepares sql and binds the parameters added since the last statement,
+  // which are cleared whatever happens.
+  Statement Prepare(std::string_view sql);
+  // The same for a query, taken from the connection's prepared queries when
+  // it is there, and handed back to them afterwards.
+  Statement PrepareQuery(const Text& sql);
+  void Bind(sqlite3_stmt* stmt);
 
   sqlite3* db_ = nullptr;
   std::vector<Param> params_;
-  std::unique_ptr<StatementCache> queries_ = std::make_unique<StatementCache>();
+  std::vector<CachedQuery> queries_;
+  std::string utf8_;  // ExecSQL's statement text, its room kept between calls
 };
 
 // The complete result of a query.  Field access is on the cursor's row;
 // reading past the last row raises ESQLiteException.
 class TSQLiteTable {
  public:
-  int Count() const { return static_cast<int>(rows_.size()); }
+  int Count() const { return static_cast<int>(rows_); }
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   const Text& Columns(int index) const { return columns_.at(static_cast<size_t>(index)).name; }
 
-  bool Eof() const { return row_ >= rows_.size(); }
+  bool Eof() const { return row_ >= rows_; }
   bool Bof() const { return row_ == 0; }
   void Next() {
-    if (row_ < rows_.size()) ++row_;
+    if (row_ < rows_) ++row_;
   }
   void MoveFirst() { row_ = 0; }
 
   // Index of the column of that name, compared without regard to case;
   // ESQLiteException when no column has it.
-  int FieldIndex(const Text& name) const;
+  int FieldIndex(std::u16string_view name) const;
 
   // A NULL reads as 0, as the empty text, as no bytes.
   int64_t FieldAsInteger(int index) const;
@@ -114,10 +124,10 @@ class TSQLiteTable {
   Text FieldAsString(int index) const;
   AnsiText FieldAsBlobText(int index) const;
 
-  int64_t FieldAsInteger(const Text& name) const { return FieldAsInteger(FieldIndex(name)); }
-  double FieldAsDouble(const Text& name) const { return FieldAsDouble(FieldIndex(name)); }
-  Text FieldAsString(const Text& name) const { return FieldAsString(FieldIndex(name)); }
-  AnsiText FieldAsBlobText(const Text& name) const { return FieldAsBlobText(FieldIndex(name)); }
+  int64_t FieldAsInteger(std::u16string_view name) const { return FieldAsInteger(FieldIndex(name)); }
+  double FieldAsDouble(std::u16string_view name) const { return FieldAsDouble(FieldIndex(name)); }
+  Text FieldAsString(std::u16string_view name) const { return FieldAsString(FieldIndex(name)); }
+  AnsiText FieldAsBlobText(std::u16string_view name) const { return FieldAsBlobText(FieldIndex(name)); }
 
   // How a column's values were read, from its declared type: "INTEGER" and
   // "BOOLEAN" as integers, "NUMERIC", "FLOAT", "DOUBLE" and "REAL" as reals,
@@ -140,6 +150,7 @@ class TSQLiteTable {
   const Cell& At(int index) const;
 
   std::vector<Column> columns_;
-  std::vector<std::vector<Cell>> rows_;
+  std::vector<Cell> cells_;  // row after row
+  size_t rows_ = 0;
   size_t row_ = 0;
 };

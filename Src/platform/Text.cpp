@@ -21,9 +21,32 @@ bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 }  // namespace
 
 std::string TextToUtf8(std::u16string_view text) {
-  // Sized for the worst case first: this runs for every statement text.
-  std::string out(text.size() * 3, '\0');
-  char* p = out.data();
+  std::string out;
+  AppendUtf8(out, text);
+  return out;
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  // Sized exactly first: statement texts run through here, and most of
+  // them are ASCII.
+  size_t bytes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] <= 0xDFFF) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;  // the rest of the plane, and a lone surrogate as U+FFFD
+    }
+  }
+  const size_t start = out.size();
+  out.resize(start + bytes);
+  char* p = out.data() + start;
   auto put = [&p](char32_t cp) {
     if (cp < 0x80) {
       *p++ = static_cast<char>(cp);
@@ -52,8 +75,6 @@ std::string TextToUtf8(std::u16string_view text) {
       put(kReplacement);
     }
   }
-  out.resize(static_cast<size_t>(p - out.data()));
-  return out;
 }
 
 Text Utf8ToText(std::string_view bytes) {

@@ -30,12 +30,19 @@ TEST(SqlForms, CreateTableText) {
 }
 
 TEST(SqlForms, InsertAndQueryTexts) {
-  const Text columns[] = {u"A", u"B"};
-  const Text values[] = {SqlText(u"x'y"), SqlInt(-5)};
-  EXPECT_EQ(InsertSql(u"T1", columns, values, u"    "),
-            u"INSERT INTO T1(\r\n    A\r\n    ,B\r\n) \r\nVALUES (\r\n    'x''y'\r\n    ,-5);");
-  EXPECT_EQ(InsertSql(u"T1", columns, values, u""),
-            u"INSERT INTO T1(\r\nA\r\n,B\r\n) \r\nVALUES (\r\n'x''y'\r\n,-5);");
+  const std::u16string_view columns[] = {u"A", u"B"};
+  const InsertForm indented(u"T1", columns, u"    ");
+  InsertRow row(indented);
+  row.AddText(u"x'y");
+  row.AddInt(-5);
+  EXPECT_EQ(row.Sql(), "INSERT INTO T1(\r\n    A\r\n    ,B\r\n) \r\nVALUES (\r\n    'x''y'\r\n    ,-5);");
+  EXPECT_EQ(row.Sql(), "INSERT INTO T1(\r\n    A\r\n    ,B\r\n) \r\nVALUES (\r\n    'x''y'\r\n    ,-5);")
+      << "asked again, the statement is closed once";
+  const InsertForm plainForm(u"T1", columns, u"");
+  InsertRow plainRow(plainForm);
+  plainRow.AddLiteral(SqlText(u"x'y"));
+  plainRow.AddLiteral(SqlInt(-5));
+  EXPECT_EQ(plainRow.Sql(), "INSERT INTO T1(\r\nA\r\n,B\r\n) \r\nVALUES (\r\n'x''y'\r\n,-5);");
 
   SqlQuery q({u"A", u"B"}, u"T1");
   q.WhereInt(u"K", 1);
@@ -45,8 +52,53 @@ TEST(SqlForms, InsertAndQueryTexts) {
   plain.WhereText(u"N", u"E9");
   plain.WhereInt(u"K", 2);
   EXPECT_EQ(plain.Sql(), u"SELECT A FROM T1 WHERE N = :N AND K = 2");
+  EXPECT_EQ(SqlQuery({u"A"}, u"T1", false).Sql(), u"SELECT A FROM T1");
   EXPECT_EQ(SqlDateTime(platform::StrToDateTime(u"1900-01-01 00:00:00.000")),
             u"'1900-01-01 00:00:00.000'");
+}
+
+// A row's values reach the statement as UTF-8 bytes, each in its literal form.
+TEST(SqlForms, InsertValuesAsTheDatabaseTakesThem) {
+  const std::u16string_view columns[] = {u"V"};
+  const InsertForm form(u"T", columns, u"");
+  const std::string head = "INSERT INTO T(\r\nV\r\n) \r\nVALUES (\r\n";
+  const struct {
+    void (*add)(InsertRow&);
+    std::string value;
+  } cases[] = {
+      {[](InsertRow& r) { r.AddText(u""); }, "''"},
+      {[](InsertRow& r) { r.AddText(u"'"); }, "''''"},
+      {[](InsertRow& r) { r.AddText(u"a''b'"); }, "'a''''b'''"},
+      {[](InsertRow& r) { r.AddText(u"设置 - 纸张类型 {0} "); },
+       "'\xE8\xAE\xBE\xE7\xBD\xAE - \xE7\xBA\xB8\xE5\xBC\xA0\xE7\xB1\xBB\xE5\x9E\x8B {0} '"},
+      {[](InsertRow& r) { r.AddInt(0); }, "0"},
+      {[](InsertRow& r) { r.AddInt(9999030101); }, "9999030101"},
+      {[](InsertRow& r) { r.AddInt(INT64_MIN); }, "-9223372036854775808"},
+      {[](InsertRow& r) { r.AddDateTime(platform::StrToDateTime(u"2020-09-11 14:17:00.000")); },
+       "'2020-09-11 14:17:00.000'"},
+      {[](InsertRow& r) { r.AddLiteral(u"中"); }, "\xE4\xB8\xAD"},
+  };
+  for (const auto& c : cases) {
+    InsertRow row(form);
+    c.add(row);
+    EXPECT_EQ(row.Sql(), head + c.value + ");");
+  }
+}
+
+// The catalogue's date-time text is the general format's, for every value.
+TEST(SqlForms, DateTimeTextIsTheGeneralFormats) {
+  const TDateTime values[] = {0.0,          2.0,   1.5,     44085.59375,   44085.5937500001,
+                              44085.9999999999, -1.25, -693593.0, 2958465.99999, 44000.0005};
+  const std::u16string_view columns[] = {u"V"};
+  const InsertForm form(u"T", columns, u"");
+  for (TDateTime value : values) {
+    const Text general = platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", value);
+    EXPECT_EQ(DbDateTimeText(value), general) << value;
+    InsertRow row(form);
+    row.AddDateTime(value);
+    EXPECT_EQ(platform::Utf8ToText(row.Sql()), u"INSERT INTO T(\r\nV\r\n) \r\nVALUES (\r\n'" + general + u"');")
+        << value;
+  }
 }
 
 TEST(SQLiteDatabase, KeepsTheDefinitionTextAndReadsTypedFields) {
