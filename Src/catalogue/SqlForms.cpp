@@ -166,7 +166,10 @@ void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) 
   Where(column);
   sql_ += u" = :";
   sql_ += column;
-  params_.emplace_back(u":" + Text(column), Text(value));
+  std::string name = ":";
+  platform::AppendUtf8(name, column);
+  if (params_.empty()) params_.reserve(3);  // no query of the catalogue binds more
+  params_.emplace_back(std::move(name), platform::TextToUtf8(value));
 }
 
 void SqlQuery::Where(std::u16string_view condition) {
@@ -177,6 +180,6 @@ void SqlQuery::Where(std::u16string_view condition) {
 }
 
 std::unique_ptr<TSQLiteTable> RunQuery(TSQLiteDatabase& db, const SqlQuery& query) {
-  for (const auto& [name, value] : query.TextParams()) db.AddParamText(name, value);
+  for (const auto& [name, value] : query.TextParams()) db.AddParamTextUtf8(name, value);
   return db.GetTable(query.Sql());
 }

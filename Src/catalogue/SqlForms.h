@@ -101,14 +101,14 @@ class SqlQuery {
   void Where(std::u16string_view condition);
 
   const Text& Sql() const { return sql_; }
-  // The bound texts: parameter name and value.
-  const std::vector<std::pair<Text, Text>>& TextParams() const { return params_; }
+  // The bound texts, parameter name and value, in UTF-8 as they are bound.
+  const std::vector<std::pair<std::string, std::string>>& TextParams() const { return params_; }
 
  private:
   Text sql_;
   bool oneIsOne_;
   bool conditions_ = false;
-  std::vector<std::pair<Text, Text>> params_;
+  std::vector<std::pair<std::string, std::string>> params_;
 };
 
 // Binds the query's texts and runs it on db.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
 
 #include "catalogue/ConstFtnSets.h"
 #include "catalogue/SqlForms.h"
@@ -138,35 +139,38 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
                                 const TObjFlgFunctn* where, TObjFlgFunctn* loaded) {
   bool result = false;
   if (filter == nullptr) return false;
-  Text sql;
+  std::optional<SqlQuery> query;
   try {
-    SqlQuery query({u"Ftn_PmsRes"}, kTable);
+    query.emplace(std::initializer_list<std::u16string_view>{u"Ftn_PmsRes"}, kTable);
     if (where != nullptr) {
-      if (where->FtnIsLock) query.WhereInt(u"FtnIsLock", filter->FtnIsLock);
-      if (where->Ftn_PmsNo) query.WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
-      if (where->Ftn_PrtNo) query.WhereText(u"Ftn_PrtNo", filter->Ftn_PrtNo);
+      if (where->FtnIsLock) query->WhereInt(u"FtnIsLock", filter->FtnIsLock);
+      if (where->Ftn_PmsNo) query->WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
+      if (where->Ftn_PrtNo) query->WhereText(u"Ftn_PrtNo", filter->Ftn_PrtNo);
     }
-    sql = query.Sql();
-    Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + sql;
+    // A host asks many of these; the line is put together only for a log
+    // that is written.
+    const bool logging = HostLogOn();
+    Text log;
+    if (logging) log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + query->Sql();
     if (!IsReady()) throw platform::Exception(u"No connection attached");
-    const std::unique_ptr<TSQLiteTable> rows = RunQuery(*FDb, query);
-    log += u" ,Count:" + platform::IntToText(rows->Count());
+    const std::unique_ptr<TSQLiteTable> rows = RunQuery(*FDb, *query);
+    if (logging) log += u" ,Count:" + platform::IntToText(rows->Count());
     if (rows->Count() > 0) {
       result = true;
       if (list != nullptr) {
         for (; !rows->Eof(); rows->Next()) {
           auto ftn = std::make_unique<TObjFunctn>();
           ftn->Ftn_PmsRes = static_cast<int32_t>(rows->FieldAsInteger(u"Ftn_PmsRes"));
-          log += u" ,Ftn_PmsRes:" + platform::IntToText(ftn->Ftn_PmsRes);
+          if (logging) log += u" ,Ftn_PmsRes:" + platform::IntToText(ftn->Ftn_PmsRes);
           if (loaded != nullptr) loaded->Ftn_PmsRes = true;
           list->push_back(std::move(ftn));
         }
       }
     }
-    WriteHostLog(log);
+    if (logging) WriteHostLog(log);
   } catch (...) {
     // The look-up takes a failing query for no rows; the text goes nowhere.
-    DiscardMessage(sql);
+    DiscardMessage(query ? query->Sql() : Text());
   }
   return result;
 }

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <variant>
 
+// A value and its kind, not a variant: the texts keep their room when the
+// parameter is used again.
 struct TSQLiteDatabase::Param {
+  enum Kind { Null, Integer, Real, Text };
   std::string name;  // UTF-8
-  std::variant<std::monostate, int64_t, double, std::string> value;
+  Kind kind = Null;
+  int64_t integer = 0;
+  double real = 0;
+  std::string text;  // UTF-8
 };
 
 // Queries a connection keeps prepared: the catalogue asks the same few again
@@ -18,32 +23,43 @@ constexpr size_t kCachedQueries = 16;
 
 // A prepared query and its text.  An entry whose statement failed is
 // emptied (stmt null) and taken again by the next query that is missing.
+// The result columns are read once, and again after SQLite has prepared the
+// statement anew (a change of the schema makes it do so).
 struct TSQLiteDatabase::CachedQuery {
   Text sql;
   sqlite3_stmt* stmt = nullptr;
   bool inUse = false;
+  std::shared_ptr<const std::vector<TSQLiteTable::Column>> columns;
+  int columnsPrepare = 0;  // the statement's count of new preparations when they were read
 };
 
 // A prepared statement, finalised whatever happens, or, for a query of the
-// connection's prepared queries, reset and handed back to them.
+// connection's prepared queries, reset and handed back to them.  The
+// parameters it was given belong to it alone: SQLite reads their values
+// where they are, so they are cleared only once it is done with them (or
+// has failed before it could take them).
 struct TSQLiteDatabase::Statement {
   sqlite3_stmt* stmt = nullptr;
   CachedQuery* cached = nullptr;
-  Statement() = default;
-  Statement(Statement&& other) noexcept : stmt(other.stmt), cached(other.cached) {
+  size_t* params = nullptr;  // the connection's count of parameters
+  explicit Statement(size_t& bound) : params(&bound) {}
+  Statement(Statement&& other) noexcept : stmt(other.stmt), cached(other.cached), params(other.params) {
     other.stmt = nullptr;
     other.cached = nullptr;
+    other.params = nullptr;
   }
   Statement(const Statement&) = delete;
   ~Statement() {
-    if (stmt == nullptr) return;
-    if (cached != nullptr) {
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      cached->inUse = false;
-    } else {
-      sqlite3_finalize(stmt);
+    if (stmt != nullptr) {
+      if (cached != nullptr) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        cached->inUse = false;
+      } else {
+        sqlite3_finalize(stmt);
+      }
     }
+    if (params != nullptr) *params = 0;
   }
   // A query that failed is not kept: its entry is emptied.
   void Forget() {
@@ -51,6 +67,7 @@ struct TSQLiteDatabase::Statement {
     cached->sql.clear();
     cached->stmt = nullptr;
     cached->inUse = false;
+    cached->columns.reset();
     cached = nullptr;
   }
 };
@@ -154,37 +171,34 @@ void TSQLiteDatabase::Raise(int code, const Text& sql) const {
 void TSQLiteDatabase::Raise(int code, std::string_view sql) const { Raise(code, platform::Utf8ToText(sql)); }
 
 void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
-  for (const Param& p : params_) {
+  for (size_t i = 0; i < paramCount_; ++i) {
+    const Param& p = params_[i];
     const int index = sqlite3_bind_parameter_index(stmt, p.name.c_str());
     if (index == 0) {
       throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + platform::Utf8ToText(p.name) +
                                                u"\" in \"" + platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
     }
     int bound = SQLITE_OK;
-    if (std::holds_alternative<int64_t>(p.value)) {
-      bound = sqlite3_bind_int64(stmt, index, std::get<int64_t>(p.value));
-    } else if (std::holds_alternative<double>(p.value)) {
-      bound = sqlite3_bind_double(stmt, index, std::get<double>(p.value));
-    } else if (std::holds_alternative<std::string>(p.value)) {
-      const std::string& text = std::get<std::string>(p.value);
-      bound = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    } else {
-      bound = sqlite3_bind_null(stmt, index);
+    switch (p.kind) {
+      case Param::Integer:
+        bound = sqlite3_bind_int64(stmt, index, p.integer);
+        break;
+      case Param::Real:
+        bound = sqlite3_bind_double(stmt, index, p.real);
+        break;
+      case Param::Text:
+        bound = sqlite3_bind_text(stmt, index, p.text.data(), static_cast<int>(p.text.size()), SQLITE_STATIC);
+        break;
+      default:
+        bound = sqlite3_bind_null(stmt, index);
+        break;
     }
     if (bound != SQLITE_OK) Raise(bound, std::string_view(sqlite3_sql(stmt)));
   }
 }
 
-// The parameters belong to the one statement that follows them, which has
-// them bound or has failed before it could: either way they are gone after.
-struct TSQLiteDatabase::ParamsCleared {
-  std::vector<Param>& params;
-  ~ParamsCleared() { params.clear(); }
-};
-
 TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql) {
-  ParamsCleared cleared{params_};
-  Statement s;
+  Statement s(paramCount_);
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr);
   if (rc != SQLITE_OK) Raise(rc, sql);
   if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
@@ -193,8 +207,7 @@ TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql) {
 }
 
 TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(const Text& sql) {
-  ParamsCleared cleared{params_};
-  Statement s;
+  Statement s(paramCount_);
   CachedQuery* empty = nullptr;
   for (CachedQuery& query : queries_) {
     if (query.inUse) continue;
@@ -247,12 +260,24 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
   Statement s = PrepareQuery(sql);
   auto table = std::unique_ptr<TSQLiteTable>(new TSQLiteTable());
   const int columns = sqlite3_column_count(s.stmt);
-  table->columns_.reserve(static_cast<size_t>(columns));
-  for (int i = 0; i < columns; ++i) {
-    const char* name = sqlite3_column_name(s.stmt, i);
-    table->columns_.push_back({platform::Utf8ToText(name != nullptr ? name : ""),
-                               DeclaredKind(sqlite3_column_decltype(s.stmt, i))});
+  const int prepares = sqlite3_stmt_status(s.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (s.cached != nullptr && s.cached->columns && s.cached->columnsPrepare == prepares) {
+    table->columns_ = s.cached->columns;
+  } else {
+    auto read = std::make_shared<std::vector<TSQLiteTable::Column>>();
+    read->reserve(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+      const char* name = sqlite3_column_name(s.stmt, i);
+      read->push_back({platform::Utf8ToText(name != nullptr ? name : ""),
+                       DeclaredKind(sqlite3_column_decltype(s.stmt, i))});
+    }
+    table->columns_ = read;
+    if (s.cached != nullptr) {
+      s.cached->columns = std::move(read);
+      s.cached->columnsPrepare = prepares;
+    }
   }
+  const std::vector<TSQLiteTable::Column>& kinds = *table->columns_;
   for (;;) {
     const int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_DONE) break;
@@ -266,7 +291,7 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
       TSQLiteTable::Cell& cell = table->cells_.emplace_back();
       const TSQLiteTable::Kind valueKind = ValueKind(sqlite3_column_type(s.stmt, i));
       if (valueKind == TSQLiteTable::Kind::Null) continue;
-      const TSQLiteTable::Kind declared = table->columns_[static_cast<size_t>(i)].declared;
+      const TSQLiteTable::Kind declared = kinds[static_cast<size_t>(i)].declared;
       cell.kind = declared == TSQLiteTable::Kind::Null ? valueKind : declared;
       switch (cell.kind) {
         case TSQLiteTable::Kind::Integer:
@@ -303,19 +328,44 @@ void TSQLiteDatabase::Commit() { ExecSQL(u"COMMIT"); }
 void TSQLiteDatabase::Rollback() { ExecSQL(u"ROLLBACK"); }
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::string_view name) {
+  if (paramCount_ == params_.size()) params_.emplace_back();
+  Param& p = params_[paramCount_++];
+  p.name.assign(name);
+  return p;
+}
+
+TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::u16string_view name) {
+  if (paramCount_ == params_.size()) params_.emplace_back();
+  Param& p = params_[paramCount_++];
+  p.name.clear();
+  platform::AppendUtf8(p.name, name);
+  return p;
+}
+
 void TSQLiteDatabase::AddParamText(std::u16string_view name, std::u16string_view value) {
-  params_.push_back({platform::TextToUtf8(name), platform::TextToUtf8(value)});
+  Param& p = NextParam(name);
+  p.kind = Param::Text;
+  p.text.clear();
+  platform::AppendUtf8(p.text, value);
+}
+void TSQLiteDatabase::AddParamTextUtf8(std::string_view name, std::string_view value) {
+  Param& p = NextParam(name);
+  p.kind = Param::Text;
+  p.text.assign(value);
 }
 void TSQLiteDatabase::AddParamInt(std::u16string_view name, int64_t value) {
-  params_.push_back({platform::TextToUtf8(name), value});
+  Param& p = NextParam(name);
+  p.kind = Param::Integer;
+  p.integer = value;
 }
 void TSQLiteDatabase::AddParamFloat(std::u16string_view name, double value) {
-  params_.push_back({platform::TextToUtf8(name), value});
+  Param& p = NextParam(name);
+  p.kind = Param::Real;
+  p.real = value;
 }
-void TSQLiteDatabase::AddParamNull(std::u16string_view name) {
-  params_.push_back({platform::TextToUtf8(name), std::monostate()});
-}
-void TSQLiteDatabase::ParamsClear() { params_.clear(); }
+void TSQLiteDatabase::AddParamNull(std::u16string_view name) { NextParam(name).kind = Param::Null; }
+void TSQLiteDatabase::ParamsClear() { paramCount_ = 0; }
 
 int TSQLiteDatabase::Backup(TSQLiteDatabase& destination) {
   sqlite3_backup* backup = sqlite3_backup_init(destination.db_, "main", db_, "main");
@@ -333,15 +383,17 @@ Text TSQLiteDatabase::Version() { return platform::Utf8ToText(sqlite3_libversion
 
 const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {
   if (Eof()) throw ESQLiteException(SQLITE_RANGE, u"Reading past the last row of the result");
-  if (index < 0 || index >= static_cast<int>(columns_.size())) {
+  const size_t columns = columns_->size();
+  if (index < 0 || index >= static_cast<int>(columns)) {
     throw ESQLiteException(SQLITE_RANGE, u"No column " + platform::IntToText(index) + u" in the result");
   }
-  return cells_[row_ * columns_.size() + static_cast<size_t>(index)];
+  return cells_[row_ * columns + static_cast<size_t>(index)];
 }
 
 int TSQLiteTable::FieldIndex(std::u16string_view name) const {
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (SameIgnoringCase(std::u16string_view(columns_[i].name), name)) return static_cast<int>(i);
+  const std::vector<Column>& columns = *columns_;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (SameIgnoringCase(std::u16string_view(columns[i].name), name)) return static_cast<int>(i);
   }
   throw ESQLiteException(SQLITE_RANGE, u"Field not found in dataset: " + Text(name));
 }

@@ -62,6 +62,8 @@ class TSQLiteDatabase {
 
   // Parameters for the next statement, by name (":name").
   void AddParamText(std::u16string_view name, std::u16string_view value);
+  // The same with name and value in UTF-8 already.
+  void AddParamTextUtf8(std::string_view name, std::string_view value);
   void AddParamInt(std::u16string_view name, int64_t value);
   void AddParamFloat(std::u16string_view name, double value);
   void AddParamNull(std::u16string_view name);
@@ -78,7 +80,6 @@ class TSQLiteDatabase {
 
  private:
   struct Param;
-  struct ParamsCleared;
   struct CachedQuery;
   struct Statement;
   friend class TSQLiteTable;
@@ -86,15 +87,20 @@ class TSQLiteDatabase {
   [[noreturn]] void Raise(int code, const Text& sql) const;
   [[noreturn]] void Raise(int code, std::string_view sql) const;
   // Prepares sql and binds the parameters added since the last statement,
-  // which are cleared whatever happens.
+  // which are cleared when the statement is done, or has failed.
   Statement Prepare(std::string_view sql);
   // The same for a query, taken from the connection's prepared queries when
   // it is there, and handed back to them afterwards.
   Statement PrepareQuery(const Text& sql);
   void Bind(sqlite3_stmt* stmt);
 
+  // The next free parameter; its room is kept for the statements after.
+  Param& NextParam(std::u16string_view name);
+  Param& NextParam(std::string_view name);
+
   sqlite3* db_ = nullptr;
-  std::vector<Param> params_;
+  std::vector<Param> params_;  // the first paramCount_ are those of the next statement
+  size_t paramCount_ = 0;
   std::vector<CachedQuery> queries_;
   std::string utf8_;  // ExecSQL's statement text, its room kept between calls
 };
@@ -104,8 +110,8 @@ class TSQLiteDatabase {
 class TSQLiteTable {
  public:
   int Count() const { return static_cast<int>(rows_); }
-  int ColumnCount() const { return static_cast<int>(columns_.size()); }
-  const Text& Columns(int index) const { return columns_.at(static_cast<size_t>(index)).name; }
+  int ColumnCount() const { return static_cast<int>(columns_->size()); }
+  const Text& Columns(int index) const { return columns_->at(static_cast<size_t>(index)).name; }
 
   bool Eof() const { return row_ >= rows_; }
   bool Bof() const { return row_ == 0; }
@@ -149,7 +155,8 @@ class TSQLiteTable {
   };
   const Cell& At(int index) const;
 
-  std::vector<Column> columns_;
+  // Shared with the connection's prepared query, which reads them once.
+  std::shared_ptr<const std::vector<Column>> columns_;
   std::vector<Cell> cells_;  // row after row
   size_t rows_ = 0;
   size_t row_ = 0;

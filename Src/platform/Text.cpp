@@ -27,8 +27,15 @@ std::string TextToUtf8(std::u16string_view text) {
 }
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
-  // Sized exactly first: statement texts run through here, and most of
-  // them are ASCII.
+  // Statement texts run through here, and most of them are ASCII: that
+  // part is copied as it is, the rest sized exactly, then written.
+  size_t ascii = 0;
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  const size_t head = out.size();
+  out.resize(head + ascii);
+  for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
+  text.remove_prefix(ascii);
+  if (text.empty()) return;
   size_t bytes = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
@@ -78,9 +85,14 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 }
 
 Text Utf8ToText(std::string_view bytes) {
-  Text out;
+  // Most texts that come back from the database are ASCII, copied as they are.
+  size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  Text out(ascii, u'\0');
+  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+  if (ascii == bytes.size()) return out;
   out.reserve(bytes.size());
-  size_t i = 0;
+  size_t i = ascii;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {

@@ -1,6 +1,7 @@
 #include "runtime/CommonFunctions.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "platform/Clock.h"
 #include "platform/Guid.h"
@@ -11,7 +12,24 @@ Text BoolToText(bool value) { return value ? u"true" : u"false"; }
 
 TDateTime GetNow() { return platform::Now(); }
 
-TDateTime GetNullDateTime() { return platform::StrToDateTime(u"1900-01-01 00:00:00.000"); }
+TDateTime GetNullDateTime() {
+  // Every capability record starts at the null date, some two thousand of
+  // them at each build, so the text is read once for the formats that read
+  // it: the date's order and the two separators.
+  static std::mutex lock;
+  static bool known = false;
+  static platform::FormatSettings readUnder;
+  static TDateTime value = 0;
+  const platform::FormatSettings& formats = platform::ProcessFormats();
+  const std::lock_guard<std::mutex> guard(lock);
+  if (!known || readUnder.ShortDateFormat != formats.ShortDateFormat ||
+      readUnder.DateSeparator != formats.DateSeparator || readUnder.TimeSeparator != formats.TimeSeparator) {
+    value = platform::StrToDateTime(u"1900-01-01 00:00:00.000");
+    readUnder = formats;
+    known = true;
+  }
+  return value;
+}
 
 int64_t SecondsBetweenTimes(TDateTime a, TDateTime b) {
   const double ms = std::fabs(a - b) * 86400000.0;

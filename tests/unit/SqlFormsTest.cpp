@@ -149,6 +149,67 @@ TEST(SQLiteDatabase, FailuresCarryCodeTextAndStatement) {
   EXPECT_FALSE(db.InTransaction());
 }
 
+// Parameters keep their room from one statement to the next; each statement
+// must still see exactly the values given for it.
+TEST(SQLiteDatabase, EachStatementGetsItsOwnParameters) {
+  TSQLiteDatabase db(u":memory:");
+  const struct {
+    void (*add)(TSQLiteDatabase&);
+    Text text;  // the value read back as text
+  } cases[] = {
+      {[](TSQLiteDatabase& d) { d.AddParamText(u":v", u"a text longer than any small buffer 中文"); },
+       u"a text longer than any small buffer 中文"},
+      {[](TSQLiteDatabase& d) { d.AddParamInt(u":v", -7); }, u"-7"},
+      {[](TSQLiteDatabase& d) { d.AddParamText(u":v", u"x"); }, u"x"},
+      {[](TSQLiteDatabase& d) { d.AddParamNull(u":v"); }, u""},
+      {[](TSQLiteDatabase& d) { d.AddParamFloat(u":v", 1.5); }, u"1.5"},
+      {[](TSQLiteDatabase& d) { d.AddParamTextUtf8(":v", "\xE4\xB8\xAD"); }, u"中"},
+      {[](TSQLiteDatabase&) {}, u""},
+  };
+  for (const auto& c : cases) {
+    c.add(db);
+    const auto rows = db.GetTable(u"SELECT :v AS V");
+    ASSERT_EQ(rows->Count(), 1);
+    EXPECT_EQ(rows->FieldAsString(u"V"), c.text);
+  }
+  db.AddParamText(u":a", u"1");
+  db.AddParamText(u":b", u"2");
+  EXPECT_EQ(db.GetTable(u"SELECT :a || :b AS V")->FieldAsString(u"V"), u"12");
+
+  // A statement that fails still takes its parameters with it.
+  db.AddParamText(u":gone", u"x");
+  EXPECT_THROW(db.ExecSQL(u"NOT A STATEMENT"), ESQLiteException);
+  EXPECT_EQ(db.GetTable(u"SELECT 1 AS V")->FieldAsInteger(u"V"), 1);
+  db.AddParamText(u":gone", u"x");
+  EXPECT_THROW(db.GetTable(u"SELECT 1 AS V"), ESQLiteException) << "no such parameter";
+  EXPECT_EQ(db.GetTable(u"SELECT 1 AS V")->FieldAsInteger(u"V"), 1);
+}
+
+// A query the connection keeps prepared reads its columns once, and anew
+// once SQLite has prepared it again for a changed table.
+TEST(SQLiteDatabase, AKeptQueryFollowsAChangedTable) {
+  TSQLiteDatabase db(u":memory:");
+  db.ExecSQL(u"CREATE TABLE T (A INTEGER)");
+  db.ExecSQL(u"INSERT INTO T VALUES (1)");
+  const Text query = u"SELECT * FROM T";
+  for (int run = 0; run < 2; ++run) {
+    const auto rows = db.GetTable(query);
+    ASSERT_EQ(rows->ColumnCount(), 1);
+    EXPECT_EQ(rows->Columns(0), u"A");
+    EXPECT_EQ(rows->FieldAsInteger(u"a"), 1);
+  }
+  db.ExecSQL(u"DROP TABLE T");
+  db.ExecSQL(u"CREATE TABLE T (B VARCHAR(8), C REAL)");
+  db.ExecSQL(u"INSERT INTO T VALUES ('07', 2.5)");
+  db.GetTable(query);  // prepared anew while it runs
+  const auto rows = db.GetTable(query);
+  ASSERT_EQ(rows->ColumnCount(), 2);
+  EXPECT_EQ(rows->Columns(0), u"B");
+  EXPECT_EQ(rows->FieldAsString(u"B"), u"07") << "read as the text it is declared";
+  EXPECT_DOUBLE_EQ(rows->FieldAsDouble(u"C"), 2.5);
+  EXPECT_THROW(rows->FieldIndex(u"A"), ESQLiteException);
+}
+
 TEST(SQLiteDatabase, ClosingRollsBackAndBackupCopiesEverything) {
   TempFolder folder;
   const Text file = platform::Utf8ToText(folder.File("copy.db"));
