@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr char16_t kCrLf[] = u"\r\n";
@@ -143,28 +145,30 @@ SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_
                    bool withOneIsOne)
     : oneIsOne_(withOneIsOne) {
   sql_.reserve(128);
-  sql_ += u"SELECT ";
+  sql_ += u"SELECT "sv;
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) sql_ += u',';
     sql_ += columns[i];
   }
-  sql_ += u" FROM ";
+  sql_ += u" FROM "sv;
   sql_ += table;
   if (oneIsOne_) {
-    sql_ += u" WHERE ";
-    sql_ += u" 1=1";
+    sql_ += u" WHERE "sv;
+    sql_ += u" 1=1"sv;
   }
 }
 
 void SqlQuery::WhereInt(std::u16string_view column, int64_t value) {
   Where(column);
-  sql_ += u" = ";
-  sql_ += SqlInt(value);
+  sql_ += u" = "sv;
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (const char* d = digits; d != end; ++d) sql_ += static_cast<char16_t>(*d);
 }
 
 void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) {
   Where(column);
-  sql_ += u" = :";
+  sql_ += u" = :"sv;
   sql_ += column;
   std::string name = ":";
   platform::AppendUtf8(name, column);
@@ -174,7 +178,7 @@ void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) 
 
 void SqlQuery::Where(std::u16string_view condition) {
   // The first condition of a query without " 1=1" follows " WHERE " directly.
-  sql_ += (conditions_ || oneIsOne_) ? u" AND " : u" WHERE ";
+  sql_ += (conditions_ || oneIsOne_) ? u" AND "sv : u" WHERE "sv;
   sql_ += condition;
   conditions_ = true;
 }

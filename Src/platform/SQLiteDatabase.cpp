@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 // A value and its kind, not a variant: the texts keep their room when the
 // parameter is used again.
@@ -94,6 +95,12 @@ bool SameIgnoringCase(std::basic_string_view<Char> a, std::basic_string_view<Cha
     if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
+}
+
+// Equal texts, compared as bytes: every query is compared so with the
+// texts of the kept ones, a hundred characters and more each.
+bool SameText(const Text& a, const Text& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 TSQLiteTable::Kind DeclaredKind(const char* declared) {
@@ -213,7 +220,7 @@ TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(const Text& sql) {
     if (query.inUse) continue;
     if (query.stmt == nullptr) {
       if (empty == nullptr) empty = &query;
-    } else if (query.sql == sql) {
+    } else if (SameText(query.sql, sql)) {
       s.stmt = query.stmt;
       s.cached = &query;
       break;

@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -18,6 +20,18 @@ void AppendUtf16(Text& out, char32_t cp) {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// The number of ASCII units text begins with, looked at four at a time.
+size_t AsciiHead(std::u16string_view text) {
+  size_t n = 0;
+  for (; n + 4 <= text.size(); n += 4) {
+    uint64_t four;
+    std::memcpy(&four, text.data() + n, sizeof four);
+    if ((four & 0xFF80FF80FF80FF80ull) != 0) break;
+  }
+  while (n < text.size() && text[n] < 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::string TextToUtf8(std::u16string_view text) {
@@ -29,8 +43,7 @@ std::string TextToUtf8(std::u16string_view text) {
 void AppendUtf8(std::string& out, std::u16string_view text) {
   // Statement texts run through here, and most of them are ASCII: that
   // part is copied as it is, the rest sized exactly, then written.
-  size_t ascii = 0;
-  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  const size_t ascii = AsciiHead(text);
   const size_t head = out.size();
   out.resize(head + ascii);
   for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);

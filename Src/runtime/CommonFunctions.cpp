@@ -1,6 +1,7 @@
 #include "runtime/CommonFunctions.h"
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "platform/Clock.h"
@@ -22,8 +23,11 @@ TDateTime GetNullDateTime() {
   static TDateTime value = 0;
   const platform::FormatSettings& formats = platform::ProcessFormats();
   const std::lock_guard<std::mutex> guard(lock);
-  if (!known || readUnder.ShortDateFormat != formats.ShortDateFormat ||
-      readUnder.DateSeparator != formats.DateSeparator || readUnder.TimeSeparator != formats.TimeSeparator) {
+  if (!known || readUnder.DateSeparator != formats.DateSeparator ||
+      readUnder.TimeSeparator != formats.TimeSeparator ||
+      readUnder.ShortDateFormat.size() != formats.ShortDateFormat.size() ||
+      std::memcmp(readUnder.ShortDateFormat.data(), formats.ShortDateFormat.data(),
+                  formats.ShortDateFormat.size() * sizeof(char16_t)) != 0) {
     value = platform::StrToDateTime(u"1900-01-01 00:00:00.000");
     readUnder = formats;
     known = true;
