@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/Exceptions.h"
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -170,10 +172,14 @@ void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) 
   Where(column);
   sql_ += u" = :"sv;
   sql_ += column;
-  std::string name = ":";
-  platform::AppendUtf8(name, column);
-  if (params_.empty()) params_.reserve(3);  // no query of the catalogue binds more
-  params_.emplace_back(std::move(name), platform::TextToUtf8(value));
+  for (size_t i = 0; i < paramCount_; ++i) {
+    if (params_[i].column == column) {
+      params_[i].value = value;
+      return;
+    }
+  }
+  if (paramCount_ == kTextParams) throw platform::Exception(u"Too many text conditions in a query");
+  params_[paramCount_++] = {column, value};
 }
 
 void SqlQuery::Where(std::u16string_view condition) {
@@ -184,6 +190,8 @@ void SqlQuery::Where(std::u16string_view condition) {
 }
 
 std::unique_ptr<TSQLiteTable> RunQuery(TSQLiteDatabase& db, const SqlQuery& query) {
-  for (const auto& [name, value] : query.TextParams()) db.AddParamTextUtf8(name, value);
+  // By position: each name appears first in the order of the parameters.
+  int position = 0;
+  for (const SqlQuery::TextParam& param : query.TextParams()) db.AddParamTextAt(++position, param.value);
   return db.GetTable(query.Sql());
 }

@@ -4,6 +4,7 @@
 // breaks are CR LF.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -96,19 +97,30 @@ class SqlQuery {
   // " AND column = " + decimal value.
   void WhereInt(std::u16string_view column, int64_t value);
   // " AND column = :column"; the text goes to the database as a bound value.
+  // The query keeps column and value as they are given, not copies: both
+  // must stay until it has run.  A column asked again keeps its one
+  // parameter, with the later value.  At most kTextParams columns.
   void WhereText(std::u16string_view column, std::u16string_view value);
   // " AND " + condition, when the caller writes it whole.
   void Where(std::u16string_view condition);
 
   const Text& Sql() const { return sql_; }
-  // The bound texts, parameter name and value, in UTF-8 as they are bound.
-  const std::vector<std::pair<std::string, std::string>>& TextParams() const { return params_; }
+
+  static constexpr size_t kTextParams = 4;
+  struct TextParam {
+    std::u16string_view column;
+    std::u16string_view value;
+  };
+  // The bound texts, in the order their parameters first appear in Sql(),
+  // which is the order of their positions.
+  std::span<const TextParam> TextParams() const { return {params_.data(), paramCount_}; }
 
  private:
   Text sql_;
   bool oneIsOne_;
   bool conditions_ = false;
-  std::vector<std::pair<std::string, std::string>> params_;
+  std::array<TextParam, kTextParams> params_;
+  size_t paramCount_ = 0;
 };
 
 // Binds the query's texts and runs it on db.

@@ -11,7 +11,8 @@
 // parameter is used again.
 struct TSQLiteDatabase::Param {
   enum Kind { Null, Integer, Real, Text };
-  std::string name;  // UTF-8
+  std::string name;  // UTF-8; empty for a parameter given by position
+  int position = 0;
   Kind kind = Null;
   int64_t integer = 0;
   double real = 0;
@@ -180,10 +181,11 @@ void TSQLiteDatabase::Raise(int code, std::string_view sql) const { Raise(code, 
 void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
   for (size_t i = 0; i < paramCount_; ++i) {
     const Param& p = params_[i];
-    const int index = sqlite3_bind_parameter_index(stmt, p.name.c_str());
-    if (index == 0) {
-      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + platform::Utf8ToText(p.name) +
-                                               u"\" in \"" + platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
+    const int index = p.position > 0 ? p.position : sqlite3_bind_parameter_index(stmt, p.name.c_str());
+    if (index == 0 || index > sqlite3_bind_parameter_count(stmt)) {
+      const Text name = p.position > 0 ? u"?" + platform::IntToText(p.position) : platform::Utf8ToText(p.name);
+      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + name + u"\" in \"" +
+                                               platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
     }
     int bound = SQLITE_OK;
     switch (p.kind) {
@@ -335,10 +337,11 @@ void TSQLiteDatabase::Commit() { ExecSQL(u"COMMIT"); }
 void TSQLiteDatabase::Rollback() { ExecSQL(u"ROLLBACK"); }
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::string_view name) {
+TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(int position) {
   if (paramCount_ == params_.size()) params_.emplace_back();
   Param& p = params_[paramCount_++];
-  p.name.assign(name);
+  p.name.clear();
+  p.position = position;
   return p;
 }
 
@@ -347,6 +350,7 @@ TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::u16string_view name) {
   Param& p = params_[paramCount_++];
   p.name.clear();
   platform::AppendUtf8(p.name, name);
+  p.position = 0;
   return p;
 }
 
@@ -356,10 +360,11 @@ void TSQLiteDatabase::AddParamText(std::u16string_view name, std::u16string_view
   p.text.clear();
   platform::AppendUtf8(p.text, value);
 }
-void TSQLiteDatabase::AddParamTextUtf8(std::string_view name, std::string_view value) {
-  Param& p = NextParam(name);
+void TSQLiteDatabase::AddParamTextAt(int position, std::u16string_view value) {
+  Param& p = NextParam(position);
   p.kind = Param::Text;
-  p.text.assign(value);
+  p.text.clear();
+  platform::AppendUtf8(p.text, value);
 }
 void TSQLiteDatabase::AddParamInt(std::u16string_view name, int64_t value) {
   Param& p = NextParam(name);

@@ -62,8 +62,9 @@ class TSQLiteDatabase {
 
   // Parameters for the next statement, by name (":name").
   void AddParamText(std::u16string_view name, std::u16string_view value);
-  // The same with name and value in UTF-8 already.
-  void AddParamTextUtf8(std::string_view name, std::string_view value);
+  // A text for the parameter at a position (from 1).  A named parameter has
+  // one too: names are numbered in the order they first appear.
+  void AddParamTextAt(int position, std::u16string_view value);
   void AddParamInt(std::u16string_view name, int64_t value);
   void AddParamFloat(std::u16string_view name, double value);
   void AddParamNull(std::u16string_view name);
@@ -96,7 +97,7 @@ class TSQLiteDatabase {
 
   // The next free parameter; its room is kept for the statements after.
   Param& NextParam(std::u16string_view name);
-  Param& NextParam(std::string_view name);
+  Param& NextParam(int position);
 
   sqlite3* db_ = nullptr;
   std::vector<Param> params_;  // the first paramCount_ are those of the next statement

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <mutex>
+#include <iterator>
 
 #include "platform/Clock.h"
 #include "platform/Guid.h"
@@ -15,22 +15,32 @@ TDateTime GetNow() { return platform::Now(); }
 
 TDateTime GetNullDateTime() {
   // Every capability record starts at the null date, some two thousand of
-  // them at each build, so the text is read once for the formats that read
-  // it: the date's order and the two separators.
-  static std::mutex lock;
-  static bool known = false;
-  static platform::FormatSettings readUnder;
-  static TDateTime value = 0;
+  // them at each build, so each thread reads the text once for the formats
+  // that read it: the date's order and the two separators.  Nothing of the
+  // memo needs freeing, so it keeps no thread or library from ending.
+  struct Memo {
+    bool known;
+    char16_t dateSeparator, timeSeparator;
+    size_t formatLength;
+    char16_t format[32];
+    TDateTime value;
+  };
+  thread_local Memo memo{};
   const platform::FormatSettings& formats = platform::ProcessFormats();
-  const std::lock_guard<std::mutex> guard(lock);
-  if (!known || readUnder.DateSeparator != formats.DateSeparator ||
-      readUnder.TimeSeparator != formats.TimeSeparator ||
-      readUnder.ShortDateFormat.size() != formats.ShortDateFormat.size() ||
-      std::memcmp(readUnder.ShortDateFormat.data(), formats.ShortDateFormat.data(),
-                  formats.ShortDateFormat.size() * sizeof(char16_t)) != 0) {
-    value = platform::StrToDateTime(u"1900-01-01 00:00:00.000");
-    readUnder = formats;
-    known = true;
+  const Text& format = formats.ShortDateFormat;
+  if (memo.known && memo.dateSeparator == formats.DateSeparator &&
+      memo.timeSeparator == formats.TimeSeparator && memo.formatLength == format.size() &&
+      std::memcmp(memo.format, format.data(), format.size() * sizeof(char16_t)) == 0) {
+    return memo.value;
+  }
+  const TDateTime value = platform::StrToDateTime(u"1900-01-01 00:00:00.000");
+  if (format.size() <= std::size(memo.format)) {
+    memo.dateSeparator = formats.DateSeparator;
+    memo.timeSeparator = formats.TimeSeparator;
+    memo.formatLength = format.size();
+    std::memcpy(memo.format, format.data(), format.size() * sizeof(char16_t));
+    memo.value = value;
+    memo.known = true;
   }
   return value;
 }

@@ -52,6 +52,15 @@ TEST(SqlForms, InsertAndQueryTexts) {
   plain.WhereText(u"N", u"E9");
   plain.WhereInt(u"K", 2);
   EXPECT_EQ(plain.Sql(), u"SELECT A FROM T1 WHERE N = :N AND K = 2");
+  // The texts are bound by position: one per name, in the order of the names.
+  SqlQuery texts({u"A"}, u"T1");
+  texts.WhereText(u"N", u"x");
+  texts.WhereText(u"M", u"y");
+  texts.WhereText(u"N", u"z");
+  EXPECT_EQ(texts.Sql(), u"SELECT A FROM T1 WHERE  1=1 AND N = :N AND M = :M AND N = :N");
+  ASSERT_EQ(texts.TextParams().size(), 2u);
+  EXPECT_EQ(texts.TextParams()[0].value, u"z");
+  EXPECT_EQ(texts.TextParams()[1].value, u"y");
   EXPECT_EQ(SqlQuery({u"A"}, u"T1", false).Sql(), u"SELECT A FROM T1");
   EXPECT_EQ(SqlDateTime(platform::StrToDateTime(u"1900-01-01 00:00:00.000")),
             u"'1900-01-01 00:00:00.000'");
@@ -163,7 +172,7 @@ TEST(SQLiteDatabase, EachStatementGetsItsOwnParameters) {
       {[](TSQLiteDatabase& d) { d.AddParamText(u":v", u"x"); }, u"x"},
       {[](TSQLiteDatabase& d) { d.AddParamNull(u":v"); }, u""},
       {[](TSQLiteDatabase& d) { d.AddParamFloat(u":v", 1.5); }, u"1.5"},
-      {[](TSQLiteDatabase& d) { d.AddParamTextUtf8(":v", "\xE4\xB8\xAD"); }, u"中"},
+      {[](TSQLiteDatabase& d) { d.AddParamTextAt(1, u"中"); }, u"中"},
       {[](TSQLiteDatabase&) {}, u""},
   };
   for (const auto& c : cases) {
@@ -175,6 +184,12 @@ TEST(SQLiteDatabase, EachStatementGetsItsOwnParameters) {
   db.AddParamText(u":a", u"1");
   db.AddParamText(u":b", u"2");
   EXPECT_EQ(db.GetTable(u"SELECT :a || :b AS V")->FieldAsString(u"V"), u"12");
+  // Names are numbered as they first appear.
+  db.AddParamTextAt(2, u"2");
+  db.AddParamTextAt(1, u"1");
+  EXPECT_EQ(db.GetTable(u"SELECT :b || :a || :b AS V")->FieldAsString(u"V"), u"121");
+  db.AddParamTextAt(3, u"x");
+  EXPECT_THROW(db.GetTable(u"SELECT :b || :a AS V"), ESQLiteException) << "no third parameter";
 
   // A statement that fails still takes its parameters with it.
   db.AddParamText(u":gone", u"x");
@@ -183,6 +198,31 @@ TEST(SQLiteDatabase, EachStatementGetsItsOwnParameters) {
   db.AddParamText(u":gone", u"x");
   EXPECT_THROW(db.GetTable(u"SELECT 1 AS V"), ESQLiteException) << "no such parameter";
   EXPECT_EQ(db.GetTable(u"SELECT 1 AS V")->FieldAsInteger(u"V"), 1);
+}
+
+// The texts of a query reach the conditions they were given for.
+TEST(SqlForms, AQueryBindsEachTextToItsCondition) {
+  TSQLiteDatabase db(u":memory:");
+  db.ExecSQL(u"CREATE TABLE T (N VARCHAR(8), M VARCHAR(8), K INTEGER, A INTEGER)");
+  db.ExecSQL(u"INSERT INTO T VALUES ('n1', 'm1', 1, 11), ('n1', 'm2', 1, 12), ('n2', 'm1', 1, 21)");
+  const struct {
+    std::u16string_view n, m;
+    int64_t found;  // A of the one row, 0 for none
+  } cases[] = {{u"n1", u"m2", 12}, {u"n2", u"m1", 21}, {u"m1", u"n1", 0}, {u"n2", u"m2", 0}};
+  for (const auto& c : cases) {
+    SqlQuery query({u"A"}, u"T");
+    query.WhereText(u"N", c.n);
+    query.WhereInt(u"K", 1);
+    query.WhereText(u"M", c.m);
+    const auto rows = RunQuery(db, query);
+    EXPECT_EQ(rows->Count(), c.found != 0 ? 1 : 0) << platform::TextToUtf8(c.n) << platform::TextToUtf8(c.m);
+    if (c.found != 0 && rows->Count() == 1) {
+      EXPECT_EQ(rows->FieldAsInteger(u"A"), c.found);
+    }
+  }
+  SqlQuery tooMany({u"A"}, u"T");
+  for (std::u16string_view column : {u"A", u"B", u"C", u"D"}) tooMany.WhereText(column, u"x");
+  EXPECT_THROW(tooMany.WhereText(u"E", u"x"), platform::Exception);
 }
 
 // A query the connection keeps prepared reads its columns once, and anew
