@@ -163,9 +163,7 @@ SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_
 void SqlQuery::WhereInt(std::u16string_view column, int64_t value) {
   Where(column);
   sql_ += u" = "sv;
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  for (const char* d = digits; d != end; ++d) sql_ += static_cast<char16_t>(*d);
+  sql_ += platform::IntToText(value);
 }
 
 void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) {

@@ -134,6 +134,22 @@ void TUltDbSrtFtn::InsertAll() {
   for (const std::unique_ptr<TConstFtnVar>& set : sets) InsertSet(*set);
 }
 
+namespace {
+
+// "(xxxxTemp)(20200719_155201)xxxx temp sql:" + the statement + " ,Count:" +
+// the row count, then " ,Ftn_PmsRes:" + each value.  Apart from the query,
+// so that a look-up with the log off carries none of it.
+[[gnu::noinline]] void WritePmsResLog(const Text& sql, int count,
+                                      const std::vector<std::unique_ptr<TObjFunctn>>* list, size_t first) {
+  Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + sql + u" ,Count:" + platform::IntToText(count);
+  if (list != nullptr) {
+    for (size_t i = first; i < list->size(); ++i) log += u" ,Ftn_PmsRes:" + platform::IntToText((*list)[i]->Ftn_PmsRes);
+  }
+  WriteHostLog(log);
+}
+
+}  // namespace
+
 bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
                                 std::vector<std::unique_ptr<TObjFunctn>>* list,
                                 const TObjFlgFunctn* where, TObjFlgFunctn* loaded) {
@@ -147,27 +163,23 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
       if (where->Ftn_PmsNo) query->WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
       if (where->Ftn_PrtNo) query->WhereText(u"Ftn_PrtNo", filter->Ftn_PrtNo);
     }
-    // A host asks many of these; the line is put together only for a log
-    // that is written.
-    const bool logging = HostLogOn();
-    Text log;
-    if (logging) log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + query->Sql();
     if (!IsReady()) throw platform::Exception(u"No connection attached");
     const std::unique_ptr<TSQLiteTable> rows = RunQuery(*FDb, *query);
-    if (logging) log += u" ,Count:" + platform::IntToText(rows->Count());
+    const size_t first = list != nullptr ? list->size() : 0;
     if (rows->Count() > 0) {
       result = true;
       if (list != nullptr) {
         for (; !rows->Eof(); rows->Next()) {
           auto ftn = std::make_unique<TObjFunctn>();
           ftn->Ftn_PmsRes = static_cast<int32_t>(rows->FieldAsInteger(u"Ftn_PmsRes"));
-          if (logging) log += u" ,Ftn_PmsRes:" + platform::IntToText(ftn->Ftn_PmsRes);
           if (loaded != nullptr) loaded->Ftn_PmsRes = true;
           list->push_back(std::move(ftn));
         }
       }
     }
-    if (logging) WriteHostLog(log);
+    // A host asks many of these, and the line is written only while
+    // debugging: it is put together only then.
+    if (HostLogOn()) WritePmsResLog(query->Sql(), rows->Count(), list, first);
   } catch (...) {
     // The look-up takes a failing query for no rows; the text goes nowhere.
     DiscardMessage(query ? query->Sql() : Text());

@@ -273,16 +273,9 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
   if (s.cached != nullptr && s.cached->columns && s.cached->columnsPrepare == prepares) {
     table->columns_ = s.cached->columns;
   } else {
-    auto read = std::make_shared<std::vector<TSQLiteTable::Column>>();
-    read->reserve(static_cast<size_t>(columns));
-    for (int i = 0; i < columns; ++i) {
-      const char* name = sqlite3_column_name(s.stmt, i);
-      read->push_back({platform::Utf8ToText(name != nullptr ? name : ""),
-                       DeclaredKind(sqlite3_column_decltype(s.stmt, i))});
-    }
-    table->columns_ = read;
+    table->columns_ = TSQLiteTable::ReadColumns(s.stmt, columns);
     if (s.cached != nullptr) {
-      s.cached->columns = std::move(read);
+      s.cached->columns = table->columns_;
       s.cached->columnsPrepare = prepares;
     }
   }
@@ -392,6 +385,18 @@ int TSQLiteDatabase::Backup(TSQLiteDatabase& destination) {
 }
 
 Text TSQLiteDatabase::Version() { return platform::Utf8ToText(sqlite3_libversion()); }
+
+// Apart from the query, which reads them once per kept statement.
+std::shared_ptr<const std::vector<TSQLiteTable::Column>> TSQLiteTable::ReadColumns(sqlite3_stmt* stmt,
+                                                                                 int columns) {
+  auto read = std::make_shared<std::vector<Column>>();
+  read->reserve(static_cast<size_t>(columns));
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    read->push_back({platform::Utf8ToText(name != nullptr ? name : ""), DeclaredKind(sqlite3_column_decltype(stmt, i))});
+  }
+  return read;
+}
 
 const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {
   if (Eof()) throw ESQLiteException(SQLITE_RANGE, u"Reading past the last row of the result");

@@ -155,6 +155,8 @@ class TSQLiteTable {
     std::string bytes;  // UTF-8 text or blob bytes
   };
   const Cell& At(int index) const;
+  // The names and declared kinds of a statement's result columns.
+  static std::shared_ptr<const std::vector<Column>> ReadColumns(sqlite3_stmt* stmt, int columns);
 
   // Shared with the connection's prepared query, which reads them once.
   std::shared_ptr<const std::vector<Column>> columns_;

@@ -40,15 +40,11 @@ std::string TextToUtf8(std::u16string_view text) {
   return out;
 }
 
-void AppendUtf8(std::string& out, std::u16string_view text) {
-  // Statement texts run through here, and most of them are ASCII: that
-  // part is copied as it is, the rest sized exactly, then written.
-  const size_t ascii = AsciiHead(text);
-  const size_t head = out.size();
-  out.resize(head + ascii);
-  for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
-  text.remove_prefix(ascii);
-  if (text.empty()) return;
+namespace {
+
+// What follows a text's ASCII head: sized exactly, then written.  Apart, so
+// that the converters stay small for the texts that are ASCII throughout.
+[[gnu::noinline]] void AppendUtf8Rest(std::string& out, std::u16string_view text) {
   size_t bytes = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
@@ -97,15 +93,9 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
   }
 }
 
-Text Utf8ToText(std::string_view bytes) {
-  // Most texts that come back from the database are ASCII, copied as they are.
-  size_t ascii = 0;
-  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
-  Text out(ascii, u'\0');
-  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
-  if (ascii == bytes.size()) return out;
+// Decodes bytes from i on, appending to out.
+[[gnu::noinline]] void AppendDecodedRest(Text& out, std::string_view bytes, size_t i) {
   out.reserve(bytes.size());
-  size_t i = ascii;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
@@ -138,6 +128,27 @@ Text Utf8ToText(std::string_view bytes) {
       ++i;
     }
   }
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  // Statement texts run through here, and most of them are ASCII: that
+  // part is copied as it is.
+  const size_t ascii = AsciiHead(text);
+  const size_t head = out.size();
+  out.resize(head + ascii);
+  for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
+  if (ascii < text.size()) AppendUtf8Rest(out, text.substr(ascii));
+}
+
+Text Utf8ToText(std::string_view bytes) {
+  // Most texts that come back from the database are ASCII, copied as they are.
+  size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  Text out(ascii, u'\0');
+  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+  if (ascii < bytes.size()) AppendDecodedRest(out, bytes, ascii);
   return out;
 }
 
