@@ -1,6 +1,7 @@
 #include "catalogue/SqlForms.h"
 
 #include <charconv>
+#include <iterator>
 
 #include "platform/Exceptions.h"
 
@@ -147,29 +148,33 @@ SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_
                    bool withOneIsOne)
     : oneIsOne_(withOneIsOne) {
   sql_.reserve(128);
-  sql_ += u"SELECT "sv;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) sql_ += u',';
-    sql_ += columns[i];
-  }
-  sql_ += u" FROM "sv;
-  sql_ += table;
-  if (oneIsOne_) {
-    sql_ += u" WHERE "sv;
-    sql_ += u" 1=1"sv;
-  }
+  Add({u"SELECT "sv});
+  for (size_t i = 0; i < columns.size(); ++i) Add({i > 0 ? u","sv : u""sv, columns[i]});
+  Add({u" FROM "sv, table});
+  if (oneIsOne_) Add({u" WHERE "sv, u" 1=1"sv});
+}
+
+void SqlQuery::Add(std::initializer_list<std::u16string_view> parts) {
+  for (std::u16string_view part : parts) sql_.append(part.data(), part.size());
 }
 
 void SqlQuery::WhereInt(std::u16string_view column, int64_t value) {
   Where(column);
-  sql_ += u" = "sv;
-  sql_ += platform::IntToText(value);
+  // Decimal digits from the last, written in place.
+  char16_t digits[24];
+  char16_t* first = std::end(digits);
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = u'-';
+  Add({u" = "sv, std::u16string_view(first, static_cast<size_t>(std::end(digits) - first))});
 }
 
 void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) {
   Where(column);
-  sql_ += u" = :"sv;
-  sql_ += column;
+  Add({u" = :"sv, column});
   for (size_t i = 0; i < paramCount_; ++i) {
     if (params_[i].column == column) {
       params_[i].value = value;
@@ -182,8 +187,7 @@ void SqlQuery::WhereText(std::u16string_view column, std::u16string_view value) 
 
 void SqlQuery::Where(std::u16string_view condition) {
   // The first condition of a query without " 1=1" follows " WHERE " directly.
-  sql_ += (conditions_ || oneIsOne_) ? u" AND "sv : u" WHERE "sv;
-  sql_ += condition;
+  Add({(conditions_ || oneIsOne_) ? u" AND "sv : u" WHERE "sv, condition});
   conditions_ = true;
 }
 

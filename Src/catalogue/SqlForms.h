@@ -116,6 +116,9 @@ class SqlQuery {
   std::span<const TextParam> TextParams() const { return {params_.data(), paramCount_}; }
 
  private:
+  // Appends the parts to the text; one routine for every piece of it.
+  void Add(std::initializer_list<std::u16string_view> parts);
+
   Text sql_;
   bool oneIsOne_;
   bool conditions_ = false;

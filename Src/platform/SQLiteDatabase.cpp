@@ -139,12 +139,6 @@ double ParseReal(const std::string& text) {
   return value;
 }
 
-std::string ColumnBytes(sqlite3_stmt* stmt, int i, bool blob) {
-  const void* data = blob ? sqlite3_column_blob(stmt, i) : sqlite3_column_text(stmt, i);
-  const int size = sqlite3_column_bytes(stmt, i);
-  return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
-}
-
 }  // namespace
 
 TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
@@ -182,10 +176,10 @@ void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
   for (size_t i = 0; i < paramCount_; ++i) {
     const Param& p = params_[i];
     const int index = p.position > 0 ? p.position : sqlite3_bind_parameter_index(stmt, p.name.c_str());
-    if (index == 0 || index > sqlite3_bind_parameter_count(stmt)) {
-      const Text name = p.position > 0 ? u"?" + platform::IntToText(p.position) : platform::Utf8ToText(p.name);
-      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + name + u"\" in \"" +
-                                               platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
+    // A position the statement does not have fails as SQLite binds it.
+    if (index == 0) {
+      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + platform::Utf8ToText(p.name) +
+                                               u"\" in \"" + platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
     }
     int bound = SQLITE_OK;
     switch (p.kind) {
@@ -268,18 +262,18 @@ void TSQLiteDatabase::ExecSQLUtf8(std::string_view sql) {
 std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
   Statement s = PrepareQuery(sql);
   auto table = std::unique_ptr<TSQLiteTable>(new TSQLiteTable());
-  const int columns = sqlite3_column_count(s.stmt);
   const int prepares = sqlite3_stmt_status(s.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
   if (s.cached != nullptr && s.cached->columns && s.cached->columnsPrepare == prepares) {
     table->columns_ = s.cached->columns;
   } else {
-    table->columns_ = TSQLiteTable::ReadColumns(s.stmt, columns);
+    table->columns_ = TSQLiteTable::ReadColumns(s.stmt, sqlite3_column_count(s.stmt));
     if (s.cached != nullptr) {
       s.cached->columns = table->columns_;
       s.cached->columnsPrepare = prepares;
     }
   }
   const std::vector<TSQLiteTable::Column>& kinds = *table->columns_;
+  const int columns = static_cast<int>(kinds.size());
   for (;;) {
     const int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_DONE) break;
@@ -288,27 +282,9 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
       sqlite3_reset(s.stmt);
       Raise(sqlite3_errcode(db_) == SQLITE_OK ? rc : sqlite3_errcode(db_), sql);
     }
-    ++table->rows_;
+    if (table->rows_++ == 0) table->cells_.reserve(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i) {
-      TSQLiteTable::Cell& cell = table->cells_.emplace_back();
-      const TSQLiteTable::Kind valueKind = ValueKind(sqlite3_column_type(s.stmt, i));
-      if (valueKind == TSQLiteTable::Kind::Null) continue;
-      const TSQLiteTable::Kind declared = kinds[static_cast<size_t>(i)].declared;
-      cell.kind = declared == TSQLiteTable::Kind::Null ? valueKind : declared;
-      switch (cell.kind) {
-        case TSQLiteTable::Kind::Integer:
-          cell.integer = sqlite3_column_int64(s.stmt, i);
-          break;
-        case TSQLiteTable::Kind::Real:
-          cell.real = sqlite3_column_double(s.stmt, i);
-          break;
-        case TSQLiteTable::Kind::Blob:
-          cell.bytes = ColumnBytes(s.stmt, i, true);
-          break;
-        default:
-          cell.bytes = ColumnBytes(s.stmt, i, false);
-          break;
-      }
+      TSQLiteTable::ReadCell(table->cells_.emplace_back(), s.stmt, i, kinds[static_cast<size_t>(i)].declared);
     }
   }
   return table;
@@ -396,6 +372,26 @@ std::shared_ptr<const std::vector<TSQLiteTable::Column>> TSQLiteTable::ReadColum
     read->push_back({platform::Utf8ToText(name != nullptr ? name : ""), DeclaredKind(sqlite3_column_decltype(stmt, i))});
   }
   return read;
+}
+
+void TSQLiteTable::ReadCell(Cell& cell, sqlite3_stmt* stmt, int i, Kind declared) {
+  const Kind value = ValueKind(sqlite3_column_type(stmt, i));
+  if (value == Kind::Null) return;
+  cell.kind = declared == Kind::Null ? value : declared;
+  switch (cell.kind) {
+    case Kind::Integer:
+      cell.integer = sqlite3_column_int64(stmt, i);
+      break;
+    case Kind::Real:
+      cell.real = sqlite3_column_double(stmt, i);
+      break;
+    default: {
+      const void* data = cell.kind == Kind::Blob ? sqlite3_column_blob(stmt, i) : sqlite3_column_text(stmt, i);
+      const int size = sqlite3_column_bytes(stmt, i);
+      if (data != nullptr) cell.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+      break;
+    }
+  }
 }
 
 const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {

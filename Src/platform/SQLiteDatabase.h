@@ -157,6 +157,8 @@ class TSQLiteTable {
   const Cell& At(int index) const;
   // The names and declared kinds of a statement's result columns.
   static std::shared_ptr<const std::vector<Column>> ReadColumns(sqlite3_stmt* stmt, int columns);
+  // Column i of the statement's row, read as the column's declared kind says.
+  static void ReadCell(Cell& cell, sqlite3_stmt* stmt, int i, Kind declared);
 
   // Shared with the connection's prepared query, which reads them once.
   std::shared_ptr<const std::vector<Column>> columns_;

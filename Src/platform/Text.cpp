@@ -136,9 +136,15 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
   // Statement texts run through here, and most of them are ASCII: that
   // part is copied as it is.
   const size_t ascii = AsciiHead(text);
-  const size_t head = out.size();
-  out.resize(head + ascii);
-  for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
+  char bytes[64];
+  if (ascii <= sizeof bytes) {
+    for (size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
+    out.append(bytes, ascii);
+  } else {
+    const size_t head = out.size();
+    out.resize(head + ascii);
+    for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
+  }
   if (ascii < text.size()) AppendUtf8Rest(out, text.substr(ascii));
 }
 

@@ -62,6 +62,16 @@ TEST(SqlForms, InsertAndQueryTexts) {
   EXPECT_EQ(texts.TextParams()[0].value, u"z");
   EXPECT_EQ(texts.TextParams()[1].value, u"y");
   EXPECT_EQ(SqlQuery({u"A"}, u"T1", false).Sql(), u"SELECT A FROM T1");
+  const struct {
+    int64_t value;
+    std::u16string_view text;
+  } integers[] = {{0, u"0"}, {7, u"7"}, {-7, u"-7"}, {9999030101, u"9999030101"},
+                  {INT64_MIN, u"-9223372036854775808"}, {INT64_MAX, u"9223372036854775807"}};
+  for (const auto& c : integers) {
+    SqlQuery byInt({u"A"}, u"T1", false);
+    byInt.WhereInt(u"K", c.value);
+    EXPECT_EQ(byInt.Sql(), u"SELECT A FROM T1 WHERE K = " + Text(c.text));
+  }
   EXPECT_EQ(SqlDateTime(platform::StrToDateTime(u"1900-01-01 00:00:00.000")),
             u"'1900-01-01 00:00:00.000'");
 }
