@@ -154,6 +154,9 @@ SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_
   if (oneIsOne_) Add({u" WHERE "sv, u" 1=1"sv});
 }
 
+// Out of line, so that the queries' callers share the one copy.
+SqlQuery::~SqlQuery() = default;
+
 void SqlQuery::Add(std::initializer_list<std::u16string_view> parts) {
   for (std::u16string_view part : parts) sql_.append(part.data(), part.size());
 }

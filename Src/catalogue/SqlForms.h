@@ -94,6 +94,7 @@ class SqlQuery {
            bool withOneIsOne = true);
   SqlQuery(std::span<const std::u16string_view> columns, std::u16string_view table,
            bool withOneIsOne = true);
+  ~SqlQuery();
   // " AND column = " + decimal value.
   void WhereInt(std::u16string_view column, int64_t value);
   // " AND column = :column"; the text goes to the database as a bound value.

@@ -100,7 +100,7 @@ bool SameIgnoringCase(std::basic_string_view<Char> a, std::basic_string_view<Cha
 
 // Equal texts, compared as bytes: every query is compared so with the
 // texts of the kept ones, a hundred characters and more each.
-bool SameText(const Text& a, const Text& b) {
+bool SameText(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
@@ -362,6 +362,9 @@ int TSQLiteDatabase::Backup(TSQLiteDatabase& destination) {
 
 Text TSQLiteDatabase::Version() { return platform::Utf8ToText(sqlite3_libversion()); }
 
+// Out of line, so that the callers of GetTable share the one copy.
+TSQLiteTable::~TSQLiteTable() = default;
+
 // Apart from the query, which reads them once per kept statement.
 std::shared_ptr<const std::vector<TSQLiteTable::Column>> TSQLiteTable::ReadColumns(sqlite3_stmt* stmt,
                                                                                  int columns) {
@@ -405,6 +408,10 @@ const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {
 
 int TSQLiteTable::FieldIndex(std::u16string_view name) const {
   const std::vector<Column>& columns = *columns_;
+  // Callers mostly write a name as the query does.
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (SameText(columns[i].name, name)) return static_cast<int>(i);
+  }
   for (size_t i = 0; i < columns.size(); ++i) {
     if (SameIgnoringCase(std::u16string_view(columns[i].name), name)) return static_cast<int>(i);
   }

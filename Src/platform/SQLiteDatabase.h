@@ -110,6 +110,10 @@ class TSQLiteDatabase {
 // reading past the last row raises ESQLiteException.
 class TSQLiteTable {
  public:
+  ~TSQLiteTable();
+  TSQLiteTable(const TSQLiteTable&) = delete;
+  TSQLiteTable& operator=(const TSQLiteTable&) = delete;
+
   int Count() const { return static_cast<int>(rows_); }
   int ColumnCount() const { return static_cast<int>(columns_->size()); }
   const Text& Columns(int index) const { return columns_->at(static_cast<size_t>(index)).name; }
@@ -144,6 +148,7 @@ class TSQLiteTable {
 
  private:
   friend class TSQLiteDatabase;
+  TSQLiteTable() = default;
   struct Column {
     Text name;
     Kind declared;  // Null: computed, by value

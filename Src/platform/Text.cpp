@@ -151,6 +151,11 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 Text Utf8ToText(std::string_view bytes) {
   // Most texts that come back from the database are ASCII, copied as they are.
   size_t ascii = 0;
+  for (; ascii + 8 <= bytes.size(); ascii += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes.data() + ascii, sizeof eight);
+    if ((eight & 0x8080808080808080ull) != 0) break;
+  }
   while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
   Text out(ascii, u'\0');
   for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
