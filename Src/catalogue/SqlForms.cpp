@@ -1,6 +1,7 @@
 #include "catalogue/SqlForms.h"
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "platform/Exceptions.h"
@@ -147,7 +148,6 @@ SqlQuery::SqlQuery(std::initializer_list<std::u16string_view> columns, std::u16s
 SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_view table,
                    bool withOneIsOne)
     : oneIsOne_(withOneIsOne) {
-  sql_.reserve(128);
   Add({u"SELECT "sv});
   for (size_t i = 0; i < columns.size(); ++i) Add({i > 0 ? u","sv : u""sv, columns[i]});
   Add({u" FROM "sv, table});
@@ -158,7 +158,15 @@ SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_
 SqlQuery::~SqlQuery() = default;
 
 void SqlQuery::Add(std::initializer_list<std::u16string_view> parts) {
-  for (std::u16string_view part : parts) sql_.append(part.data(), part.size());
+  for (std::u16string_view part : parts) {
+    if (long_.empty() && length_ + part.size() <= inline_.size()) {
+      std::memcpy(inline_.data() + length_, part.data(), part.size() * sizeof(char16_t));
+      length_ += part.size();
+    } else {
+      if (long_.empty()) long_.assign(inline_.data(), length_);
+      long_.append(part);
+    }
+  }
 }
 
 void SqlQuery::WhereInt(std::u16string_view column, int64_t value) {

@@ -105,7 +105,10 @@ class SqlQuery {
   // " AND " + condition, when the caller writes it whole.
   void Where(std::u16string_view condition);
 
-  const Text& Sql() const { return sql_; }
+  // The text, valid while the query lives and is not changed.
+  std::u16string_view Sql() const {
+    return long_.empty() ? std::u16string_view(inline_.data(), length_) : std::u16string_view(long_);
+  }
 
   static constexpr size_t kTextParams = 4;
   struct TextParam {
@@ -120,7 +123,11 @@ class SqlQuery {
   // Appends the parts to the text; one routine for every piece of it.
   void Add(std::initializer_list<std::u16string_view> parts);
 
-  Text sql_;
+  // The text is written in place while it fits, as the catalogue's queries
+  // do: a look-up then makes no text of its own.
+  std::array<char16_t, 192> inline_;
+  size_t length_ = 0;
+  Text long_;  // the text, once it no longer fits
   bool oneIsOne_;
   bool conditions_ = false;
   std::array<TextParam, kTextParams> params_;

@@ -164,7 +164,7 @@ bool TUltDbScript::Prt_Printer_FindPrtBasName_ByPrtDefName(const Text& defName, 
     query.WhereInt(u"PrtKind", 2);
     const auto rows = RunQuery(*FDb, query);
     WriteHostLog(u"TUltDbScript____x, Prt_Printer_FindPrtBasName_ByPrtDefName____x ,after GetTable: ,Count:" +
-                 platform::IntToText(rows->Count()) + u" ,sql:" + query.Sql());
+                 platform::IntToText(rows->Count()) + u" ,sql:" + Text(query.Sql()));
     if (rows->Count() >= 1) {
       result = true;
       basName = rows->FieldAsString(u"PrtBasName");

@@ -139,9 +139,9 @@ namespace {
 // "(xxxxTemp)(20200719_155201)xxxx temp sql:" + the statement + " ,Count:" +
 // the row count, then " ,Ftn_PmsRes:" + each value.  Apart from the query,
 // so that a look-up with the log off carries none of it.
-[[gnu::noinline]] void WritePmsResLog(const Text& sql, int count,
+[[gnu::noinline]] void WritePmsResLog(std::u16string_view sql, int count,
                                       const std::vector<std::unique_ptr<TObjFunctn>>* list, size_t first) {
-  Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + sql + u" ,Count:" + platform::IntToText(count);
+  Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + Text(sql) + u" ,Count:" + platform::IntToText(count);
   if (list != nullptr) {
     for (size_t i = first; i < list->size(); ++i) log += u" ,Ftn_PmsRes:" + platform::IntToText((*list)[i]->Ftn_PmsRes);
   }
@@ -182,7 +182,7 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
     if (HostLogOn()) WritePmsResLog(query->Sql(), rows->Count(), list, first);
   } catch (...) {
     // The look-up takes a failing query for no rows; the text goes nowhere.
-    DiscardMessage(query ? query->Sql() : Text());
+    DiscardMessage(query ? Text(query->Sql()) : Text());
   }
   return result;
 }

@@ -164,10 +164,10 @@ TSQLiteDatabase::~TSQLiteDatabase() {
   sqlite3_close_v2(db_);
 }
 
-void TSQLiteDatabase::Raise(int code, const Text& sql) const {
+void TSQLiteDatabase::Raise(int code, std::u16string_view sql) const {
   const Text message = platform::Utf8ToText(sqlite3_errmsg(db_));
   throw ESQLiteException(code, u"SQLite error [" + platform::IntToText(code) + u"]: " + message +
-                                   u". Statement: \"" + sql + u"\"");
+                                   u". Statement: \"" + Text(sql) + u"\"");
 }
 
 void TSQLiteDatabase::Raise(int code, std::string_view sql) const { Raise(code, platform::Utf8ToText(sql)); }
@@ -209,7 +209,7 @@ TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql) {
   return s;
 }
 
-TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(const Text& sql) {
+TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(std::u16string_view sql) {
   Statement s(paramCount_);
   CachedQuery* empty = nullptr;
   for (CachedQuery& query : queries_) {
@@ -259,7 +259,7 @@ void TSQLiteDatabase::ExecSQLUtf8(std::string_view sql) {
   }
 }
 
-std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
+std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(std::u16string_view sql) {
   Statement s = PrepareQuery(sql);
   auto table = std::unique_ptr<TSQLiteTable>(new TSQLiteTable());
   const int prepares = sqlite3_stmt_status(s.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);

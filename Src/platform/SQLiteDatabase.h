@@ -48,7 +48,7 @@ class TSQLiteDatabase {
   // Runs a query and reads all its rows at once; the cursor starts on the
   // first row.  Parameters as for ExecSQL.  ESQLiteException on failure.
   // The connection keeps the last queries it ran prepared, by their text.
-  std::unique_ptr<TSQLiteTable> GetTable(const Text& sql);
+  std::unique_ptr<TSQLiteTable> GetTable(std::u16string_view sql);
 
   // True when sqlite_master holds a table of that name (compared in lower
   // case).  The name is one of the library's own, never host input.
@@ -85,14 +85,14 @@ class TSQLiteDatabase {
   struct Statement;
   friend class TSQLiteTable;
 
-  [[noreturn]] void Raise(int code, const Text& sql) const;
+  [[noreturn]] void Raise(int code, std::u16string_view sql) const;
   [[noreturn]] void Raise(int code, std::string_view sql) const;
   // Prepares sql and binds the parameters added since the last statement,
   // which are cleared when the statement is done, or has failed.
   Statement Prepare(std::string_view sql);
   // The same for a query, taken from the connection's prepared queries when
   // it is there, and handed back to them afterwards.
-  Statement PrepareQuery(const Text& sql);
+  Statement PrepareQuery(std::u16string_view sql);
   void Bind(sqlite3_stmt* stmt);
 
   // The next free parameter; its room is kept for the statements after.

@@ -62,6 +62,18 @@ TEST(SqlForms, InsertAndQueryTexts) {
   EXPECT_EQ(texts.TextParams()[0].value, u"z");
   EXPECT_EQ(texts.TextParams()[1].value, u"y");
   EXPECT_EQ(SqlQuery({u"A"}, u"T1", false).Sql(), u"SELECT A FROM T1");
+  // A text longer than a query keeps in place grows on, piece by piece.
+  std::vector<Text> names;
+  Text expected = u"SELECT ";
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(u"Column" + platform::IntToText(i));
+    expected += (i > 0 ? u"," : u"") + names.back();
+  }
+  const std::vector<std::u16string_view> views(names.begin(), names.end());
+  SqlQuery wide(views, u"T1");
+  wide.WhereText(u"N", u"x");
+  wide.WhereInt(u"K", -3);
+  EXPECT_EQ(wide.Sql(), expected + u" FROM T1 WHERE  1=1 AND N = :N AND K = -3");
   const struct {
     int64_t value;
     std::u16string_view text;
