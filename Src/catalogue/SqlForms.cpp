@@ -140,6 +140,23 @@ Text DbDateTimeText(TDateTime value) {
 
 Text SqlDateTime(TDateTime value) { return u"'" + DbDateTimeText(value) + u"'"; }
 
+const Text* QueryTexts::Find(uint64_t shape) const {
+  const size_t count = count_.load(std::memory_order_acquire);
+  for (size_t i = 0; i < count; ++i) {
+    if (kept_[i].shape == shape) return &kept_[i].text;
+  }
+  return nullptr;
+}
+
+void QueryTexts::Keep(uint64_t shape, std::u16string_view text) {
+  const std::lock_guard<std::mutex> guard(keeping_);
+  const size_t count = count_.load(std::memory_order_relaxed);
+  if (count == kShapes || Find(shape) != nullptr) return;
+  kept_[count].shape = shape;
+  kept_[count].text = text;
+  count_.store(count + 1, std::memory_order_release);
+}
+
 SqlQuery::SqlQuery(std::initializer_list<std::u16string_view> columns, std::u16string_view table,
                    bool withOneIsOne)
     : SqlQuery(std::span<const std::u16string_view>(columns.begin(), columns.size()), table,
@@ -148,6 +165,17 @@ SqlQuery::SqlQuery(std::initializer_list<std::u16string_view> columns, std::u16s
 SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_view table,
                    bool withOneIsOne)
     : oneIsOne_(withOneIsOne) {
+  Start(columns, table);
+}
+
+SqlQuery::SqlQuery(QueryTexts& texts, uint64_t shape, std::span<const std::u16string_view> columns,
+                   std::u16string_view table, bool withOneIsOne)
+    : texts_(&texts), shape_(shape), kept_(texts.Find(shape)), oneIsOne_(withOneIsOne) {
+  Start(columns, table);
+}
+
+void SqlQuery::Start(std::span<const std::u16string_view> columns, std::u16string_view table) {
+  if (kept_ != nullptr) return;
   Add({u"SELECT "sv});
   for (size_t i = 0; i < columns.size(); ++i) Add({i > 0 ? u","sv : u""sv, columns[i]});
   Add({u" FROM "sv, table});
@@ -157,7 +185,12 @@ SqlQuery::SqlQuery(std::span<const std::u16string_view> columns, std::u16string_
 // Out of line, so that the queries' callers share the one copy.
 SqlQuery::~SqlQuery() = default;
 
+void SqlQuery::KeepText() const {
+  if (texts_ != nullptr && kept_ == nullptr) texts_->Keep(shape_, Sql());
+}
+
 void SqlQuery::Add(std::initializer_list<std::u16string_view> parts) {
+  if (kept_ != nullptr) return;
   for (std::u16string_view part : parts) {
     if (long_.empty() && length_ + part.size() <= inline_.size()) {
       std::memcpy(inline_.data() + length_, part.data(), part.size() * sizeof(char16_t));
@@ -171,6 +204,7 @@ void SqlQuery::Add(std::initializer_list<std::u16string_view> parts) {
 
 void SqlQuery::WhereInt(std::u16string_view column, int64_t value) {
   Where(column);
+  if (kept_ != nullptr) return;
   // Decimal digits from the last, written in place.
   char16_t digits[24];
   char16_t* first = std::end(digits);
@@ -206,5 +240,7 @@ std::unique_ptr<TSQLiteTable> RunQuery(TSQLiteDatabase& db, const SqlQuery& quer
   // By position: each name appears first in the order of the parameters.
   int position = 0;
   for (const SqlQuery::TextParam& param : query.TextParams()) db.AddParamTextAt(++position, param.value);
-  return db.GetTable(query.Sql());
+  auto rows = db.GetTable(query.Sql());
+  query.KeepText();
+  return rows;
 }

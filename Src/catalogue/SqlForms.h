@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +88,32 @@ Text SqlDateTime(TDateTime value);
 // The date-time text of the catalogue: "yyyy-mm-dd hh:nn:ss.zzz".
 Text DbDateTimeText(TDateTime value);
 
+// The texts of the queries that one caller asks again and again, each kept
+// under a shape number that the caller gives it: every input that changes
+// the text must be in the number.  Any thread may find and keep texts; a
+// kept text stays for the life of the library.
+class QueryTexts {
+ public:
+  QueryTexts() = default;
+  QueryTexts(const QueryTexts&) = delete;
+  QueryTexts& operator=(const QueryTexts&) = delete;
+
+  // The text kept for shape; nullptr when there is none.
+  const Text* Find(uint64_t shape) const;
+  // Keeps text for shape, unless one is kept already or there is no room.
+  void Keep(uint64_t shape, std::u16string_view text);
+
+ private:
+  static constexpr size_t kShapes = 8;
+  struct Kept {
+    uint64_t shape = 0;
+    Text text;
+  };
+  std::array<Kept, kShapes> kept_;
+  std::atomic<size_t> count_{0};  // the entries before it are complete and never change
+  std::mutex keeping_;
+};
+
 // "SELECT " + columns joined by "," + " FROM " + table, then " WHERE " +
 // " 1=1" unless withoutOneIsOne, then one " AND " + condition each.
 class SqlQuery {
@@ -94,6 +122,11 @@ class SqlQuery {
            bool withOneIsOne = true);
   SqlQuery(std::span<const std::u16string_view> columns, std::u16string_view table,
            bool withOneIsOne = true);
+  // The same query, its text taken from texts when it is kept there under
+  // shape, and kept there when the query runs.  The calls that follow are
+  // the same either way: they record the conditions' texts.
+  SqlQuery(QueryTexts& texts, uint64_t shape, std::span<const std::u16string_view> columns,
+           std::u16string_view table, bool withOneIsOne = true);
   ~SqlQuery();
   // " AND column = " + decimal value.
   void WhereInt(std::u16string_view column, int64_t value);
@@ -107,8 +140,11 @@ class SqlQuery {
 
   // The text, valid while the query lives and is not changed.
   std::u16string_view Sql() const {
+    if (kept_ != nullptr) return *kept_;
     return long_.empty() ? std::u16string_view(inline_.data(), length_) : std::u16string_view(long_);
   }
+  // Keeps the finished text under the query's shape (see the constructor).
+  void KeepText() const;
 
   static constexpr size_t kTextParams = 4;
   struct TextParam {
@@ -120,11 +156,17 @@ class SqlQuery {
   std::span<const TextParam> TextParams() const { return {params_.data(), paramCount_}; }
 
  private:
+  // "SELECT " + columns + " FROM " + table [+ " WHERE " + " 1=1"].
+  void Start(std::span<const std::u16string_view> columns, std::u16string_view table);
   // Appends the parts to the text; one routine for every piece of it.
   void Add(std::initializer_list<std::u16string_view> parts);
 
+  QueryTexts* texts_ = nullptr;
+  uint64_t shape_ = 0;
+  const Text* kept_ = nullptr;  // the text found kept; nothing is written then
+
   // The text is written in place while it fits, as the catalogue's queries
-  // do: a look-up then makes no text of its own.
+  // do: a query then makes no text on the heap.
   std::array<char16_t, 192> inline_;
   size_t length_ = 0;
   Text long_;  // the text, once it no longer fits

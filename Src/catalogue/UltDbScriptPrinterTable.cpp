@@ -123,13 +123,19 @@ bool TUltDbScript::SelectPrtPrinters(const TObjPrt* filter,
   bool result = false;
   if (filter == nullptr) return result;
   try {
+    // The look-up asks this query again and again: its text is made once
+    // for each choice of columns and condition.
+    static QueryTexts texts;
     std::array<std::u16string_view, 1 + std::size(kSelectable)> selected;
     size_t count = 0;
+    uint64_t shape = Flagged(where, &TObjFlgPrt::PrtDefName) ? 1 : 0;
     selected[count++] = u"PrtNo";
-    for (const SelectableColumn& c : kSelectable) {
-      if (Flagged(cols, c.flag)) selected[count++] = c.name;
+    for (size_t i = 0; i < std::size(kSelectable); ++i) {
+      if (!Flagged(cols, kSelectable[i].flag)) continue;
+      selected[count++] = kSelectable[i].name;
+      shape |= uint64_t{2} << i;
     }
-    SqlQuery query(std::span(selected.data(), count), kTable);
+    SqlQuery query(texts, shape, std::span(selected.data(), count), kTable);
     if (Flagged(where, &TObjFlgPrt::PrtDefName)) query.WhereText(u"PrtDefName", filter->PrtDefName);
     const auto rows = RunQuery(*FDb, query);
     if (rows->Count() < 1) return result;

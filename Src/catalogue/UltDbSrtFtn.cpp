@@ -157,7 +157,15 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
   if (filter == nullptr) return false;
   std::optional<SqlQuery> query;
   try {
-    query.emplace(std::initializer_list<std::u16string_view>{u"Ftn_PmsRes"}, kTable);
+    // The look-up asks this query again and again: its text is made once
+    // for each set of conditions (and each lock value in them).
+    static QueryTexts texts;
+    const bool byLock = where != nullptr && where->FtnIsLock;
+    const uint64_t shape = (byLock ? 1u : 0u) | (where != nullptr && where->Ftn_PmsNo ? 2u : 0u) |
+                           (where != nullptr && where->Ftn_PrtNo ? 4u : 0u) |
+                           (byLock ? static_cast<uint64_t>(static_cast<uint32_t>(filter->FtnIsLock)) << 32 : 0);
+    constexpr std::u16string_view kSelected[] = {u"Ftn_PmsRes"};
+    query.emplace(texts, shape, kSelected, kTable);
     if (where != nullptr) {
       if (where->FtnIsLock) query->WhereInt(u"FtnIsLock", filter->FtnIsLock);
       if (where->Ftn_PmsNo) query->WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
