@@ -54,8 +54,10 @@ struct TSQLiteDatabase::Statement {
   ~Statement() {
     if (stmt != nullptr) {
       if (cached != nullptr) {
+        // Its values stay bound until its next use, which binds all of its
+        // parameters anew or clears them first (PrepareQuery); nothing reads
+        // them before.
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
         cached->inUse = false;
       } else {
         sqlite3_finalize(stmt);
@@ -239,9 +241,23 @@ TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(std::u16string_view sql
       s.cached = empty;
     }
   }
-  if (s.cached != nullptr) s.cached->inUse = true;
+  if (s.cached != nullptr) {
+    // A kept query still has the values of its last use bound: they are
+    // cleared unless every parameter gets its own now (a query of SqlQuery
+    // gives each of its positions in turn).
+    if (!BindsEveryPosition(s.stmt)) sqlite3_clear_bindings(s.stmt);
+    s.cached->inUse = true;
+  }
   Bind(s.stmt);
   return s;
+}
+
+bool TSQLiteDatabase::BindsEveryPosition(sqlite3_stmt* stmt) const {
+  if (static_cast<int>(paramCount_) != sqlite3_bind_parameter_count(stmt)) return false;
+  for (size_t i = 0; i < paramCount_; ++i) {
+    if (params_[i].position != static_cast<int>(i) + 1) return false;
+  }
+  return true;
 }
 
 void TSQLiteDatabase::ExecSQL(const Text& sql) {

@@ -94,6 +94,9 @@ class TSQLiteDatabase {
   // it is there, and handed back to them afterwards.
   Statement PrepareQuery(std::u16string_view sql);
   void Bind(sqlite3_stmt* stmt);
+  // True when the parameters given are the statement's positions 1, 2, ...
+  // each once and all of them.
+  bool BindsEveryPosition(sqlite3_stmt* stmt) const;
 
   // The next free parameter; its room is kept for the statements after.
   Param& NextParam(std::u16string_view name);
