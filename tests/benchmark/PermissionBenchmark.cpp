@@ -7,10 +7,16 @@
 //   BM_LoadToReadyAndBack   with  BM_FloorCatalogueBuild
 //   BM_CataloguePermission  with  BM_FloorCatalogueLookup
 //
+// BM_CataloguePermissionBesideFloor runs the look-up and its floor in turns
+// and gives their ratio as a counter, for machines whose pace changes from
+// second to second.  (The start-up has no such pair: the floor keeps SQLite
+// loaded, and a library that found it loaded would not load it itself.)
+//
 //   build/tests/tolvane_benchmarks [--benchmark_repetitions=N]
 //       [--benchmark_enable_random_interleaving=true]
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -89,57 +95,50 @@ void BM_FloorCatalogueBuild(benchmark::State& state) {
   }
 }
 
-// The floor of one catalogue-backed permission: the library's two queries,
-// prepared once on the floor's own build, each bound, stepped to its end (a
-// second row would mean "not found") and reset.
+// The floor of one catalogue-backed permission (FloorLookup).
 void BM_FloorCatalogueLookup(benchmark::State& state) {
   const LibraryStatements& statements = CaptureLibraryStatements(kBaseName, kCatalogueNumber);
   RawSqlite sqlite;
-  sqlite3* db = nullptr;
-  sqlite.open_v2(":memory:", &db, kCatalogueOpenFlags, nullptr);
-  RunStatements(sqlite, db, statements.build);
-  sqlite3_stmt* printer = nullptr;
-  sqlite3_stmt* capability = nullptr;
-  const std::string& printerSql = statements.lookup[0];
-  const std::string& capabilitySql = statements.lookup[1];
-  sqlite.prepare_v2(db, printerSql.data(), static_cast<int>(printerSql.size()), &printer, nullptr);
-  sqlite.prepare_v2(db, capabilitySql.data(), static_cast<int>(capabilitySql.size()), &capability, nullptr);
-  const int byName = sqlite.bind_parameter_index(printer, ":PrtDefName");
-  const int byNumber = sqlite.bind_parameter_index(capability, ":Ftn_PmsNo");
-  const int byPrinter = sqlite.bind_parameter_index(capability, ":Ftn_PrtNo");
-  if (printer == nullptr || capability == nullptr || byName == 0 || byNumber == 0 || byPrinter == 0) {
-    state.SkipWithError("the library's queries do not take the expected parameters");
-  }
-  const std::string baseName = ToUtf8(kBaseName);
-  const std::string number = ToUtf8(kCatalogueNumber);
-  std::string prtNo;
-  int64_t value = 0;
-  int rows = 0;
+  FloorLookup floor(sqlite, statements, ToUtf8(kBaseName), ToUtf8(kCatalogueNumber));
+  bool found = true;
   for (auto _ : state) {
-    if (printer == nullptr || capability == nullptr) break;
-    sqlite.bind_text(printer, byName, baseName.data(), static_cast<int>(baseName.size()), SQLITE_STATIC);
-    rows = 0;
-    while (sqlite.step(printer) == SQLITE_ROW) {
-      prtNo.assign(reinterpret_cast<const char*>(sqlite.column_text(printer, 0)),
-                   static_cast<size_t>(sqlite.column_bytes(printer, 0)));
-      ++rows;
-    }
-    sqlite.reset(printer);
-    if (rows != 1) continue;
-    sqlite.bind_text(capability, byNumber, number.data(), static_cast<int>(number.size()), SQLITE_STATIC);
-    sqlite.bind_text(capability, byPrinter, prtNo.data(), static_cast<int>(prtNo.size()), SQLITE_STATIC);
-    rows = 0;
-    while (sqlite.step(capability) == SQLITE_ROW) {
-      value = sqlite.column_int64(capability, 0);
-      ++rows;
-    }
-    sqlite.reset(capability);
-    benchmark::DoNotOptimize(value);
+    found = floor.Ask() && found;
+    benchmark::DoNotOptimize(floor.Value());
   }
-  if (rows != 1) state.SkipWithError("the floor did not find the permission's value");
-  sqlite.finalize(printer);
-  sqlite.finalize(capability);
-  sqlite.close_v2(db);
+  if (!found) state.SkipWithError("the floor did not find the permission's value");
+}
+
+// The library's look-up and its floor in turns, a batch of each in every
+// round, so that a shared machine's changes of pace fall on both alike.
+// Read its counters: the time of one look-up of each, and their ratio.
+void BM_CataloguePermissionBesideFloor(benchmark::State& state) {
+  const LibraryStatements& statements = CaptureLibraryStatements(kBaseName, kCatalogueNumber);
+  RawSqlite sqlite;
+  FloorLookup floor(sqlite, statements, ToUtf8(kBaseName), ToUtf8(kCatalogueNumber));
+  HostLibrary lib;
+  MakeReady(lib);
+  TOLVANE_FN(lib, Cmds_SetPrinterBasName)(kBaseName);
+  auto ask = TOLVANE_FN(lib, Cmds_GetPermissionByNo);
+  TolvaneBool found = 0;
+  TolvaneChar tip[82];
+  constexpr int kBatch = 100;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration library{}, floorTime{};
+  bool floorFound = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(ask(kCatalogueNumber, &found, tip));
+    const auto between = Clock::now();
+    for (int i = 0; i < kBatch; ++i) floorFound = floor.Ask() && floorFound;
+    library += between - start;
+    floorTime += Clock::now() - between;
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+  if (!found || !floorFound) state.SkipWithError("the number was not found");
+  const double looks = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["library_us"] = std::chrono::duration<double, std::micro>(library).count() / looks;
+  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / looks;
+  state.counters["ratio"] = static_cast<double>(library.count()) / static_cast<double>(floorTime.count());
 }
 
 }  // namespace
@@ -149,5 +148,6 @@ BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorCatalogueBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CataloguePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorCatalogueLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CataloguePermissionBesideFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedRulePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

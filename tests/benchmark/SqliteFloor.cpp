@@ -122,3 +122,49 @@ void RunStatements(const RawSqlite& sqlite, sqlite3* db, const std::vector<std::
     if (rc != SQLITE_DONE) throw std::runtime_error(std::string("floor statement failed: ") + sqlite.errmsg(db));
   }
 }
+
+FloorLookup::FloorLookup(const RawSqlite& sqlite, const LibraryStatements& statements,
+                         const std::string& baseName, const std::string& number)
+    : sqlite_(sqlite), baseName_(baseName), number_(number) {
+  sqlite_.open_v2(":memory:", &db_, kCatalogueOpenFlags, nullptr);
+  RunStatements(sqlite_, db_, statements.build);
+  const std::string& printerSql = statements.lookup[0];
+  const std::string& capabilitySql = statements.lookup[1];
+  sqlite_.prepare_v2(db_, printerSql.data(), static_cast<int>(printerSql.size()), &printer_, nullptr);
+  sqlite_.prepare_v2(db_, capabilitySql.data(), static_cast<int>(capabilitySql.size()), &capability_, nullptr);
+  if (printer_ != nullptr) byName_ = sqlite_.bind_parameter_index(printer_, ":PrtDefName");
+  if (capability_ != nullptr) {
+    byNumber_ = sqlite_.bind_parameter_index(capability_, ":Ftn_PmsNo");
+    byPrinter_ = sqlite_.bind_parameter_index(capability_, ":Ftn_PrtNo");
+  }
+  if (byName_ == 0 || byNumber_ == 0 || byPrinter_ == 0) {
+    throw std::runtime_error("the library's queries do not take the expected parameters");
+  }
+}
+
+FloorLookup::~FloorLookup() {
+  sqlite_.finalize(printer_);
+  sqlite_.finalize(capability_);
+  sqlite_.close_v2(db_);
+}
+
+bool FloorLookup::Ask() {
+  sqlite_.bind_text(printer_, byName_, baseName_.data(), static_cast<int>(baseName_.size()), SQLITE_STATIC);
+  int rows = 0;
+  while (sqlite_.step(printer_) == SQLITE_ROW) {
+    prtNo_.assign(reinterpret_cast<const char*>(sqlite_.column_text(printer_, 0)),
+                  static_cast<size_t>(sqlite_.column_bytes(printer_, 0)));
+    ++rows;
+  }
+  sqlite_.reset(printer_);
+  if (rows != 1) return false;
+  sqlite_.bind_text(capability_, byNumber_, number_.data(), static_cast<int>(number_.size()), SQLITE_STATIC);
+  sqlite_.bind_text(capability_, byPrinter_, prtNo_.data(), static_cast<int>(prtNo_.size()), SQLITE_STATIC);
+  rows = 0;
+  while (sqlite_.step(capability_) == SQLITE_ROW) {
+    value_ = sqlite_.column_int64(capability_, 0);
+    ++rows;
+  }
+  sqlite_.reset(capability_);
+  return rows == 1;
+}

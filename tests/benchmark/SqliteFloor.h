@@ -66,3 +66,31 @@ const LibraryStatements& CaptureLibraryStatements(const char16_t* baseName, cons
 // Runs every text of statements on db, each prepared, stepped to its end and
 // finalised; throws std::runtime_error when one fails.
 void RunStatements(const RawSqlite& sqlite, sqlite3* db, const std::vector<std::string>& statements);
+
+// The floor of one catalogue-backed permission: the library's two queries,
+// prepared once on a database of the floor's own build, each then bound,
+// stepped to its end (a second row would mean "not found") and reset.
+class FloorLookup {
+ public:
+  // Throws std::runtime_error when the queries do not take the parameters
+  // the library binds.
+  FloorLookup(const RawSqlite& sqlite, const LibraryStatements& statements, const std::string& baseName,
+              const std::string& number);
+  ~FloorLookup();
+  FloorLookup(const FloorLookup&) = delete;
+  FloorLookup& operator=(const FloorLookup&) = delete;
+
+  // One look-up; true when each query found its one row.
+  bool Ask();
+  int64_t Value() const { return value_; }
+
+ private:
+  const RawSqlite& sqlite_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* printer_ = nullptr;
+  sqlite3_stmt* capability_ = nullptr;
+  int byName_ = 0, byNumber_ = 0, byPrinter_ = 0;
+  const std::string baseName_, number_;
+  std::string prtNo_;
+  int64_t value_ = 0;
+};
