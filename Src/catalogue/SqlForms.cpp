@@ -72,8 +72,9 @@ InsertForm::InsertForm(std::u16string_view table, std::span<const std::u16string
 }
 
 InsertRow::InsertRow(const InsertForm& form) : form_(form) {
-  // Room for the values as well, which take about as much as the columns.
-  sql_.reserve(2 * form.head_.size() + 64);
+  // Room for the values as well: in the catalogue's rows they take up to
+  // about twice what the columns do.
+  sql_.reserve(3 * form.head_.size() + 128);
   sql_ = form.head_;
 }
 
