@@ -6,11 +6,16 @@
 // it.
 #pragma once
 
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +29,35 @@
 #include <vector>
 
 class HttpTestServer {
+#if defined(_WIN32)
+  using Socket = SOCKET;
+  static constexpr Socket kNoSocket = INVALID_SOCKET;
+  static void CloseSocket(Socket s) { closesocket(s); }
+  static int PollOne(Socket s) {
+    WSAPOLLFD entry{s, POLLIN, 0};
+    return WSAPoll(&entry, 1, 20);
+  }
+  static constexpr int kSendFlags = 0;
+  // Winsock is set up once for the process and left so.
+  static bool StartSockets() {
+    static const bool started = [] {
+      WSADATA data;
+      return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return started;
+  }
+#else
+  using Socket = int;
+  static constexpr Socket kNoSocket = -1;
+  static void CloseSocket(Socket s) { close(s); }
+  static int PollOne(Socket s) {
+    pollfd entry{s, POLLIN, 0};
+    return poll(&entry, 1, 20);
+  }
+  static constexpr int kSendFlags = MSG_NOSIGNAL;
+  static bool StartSockets() { return true; }
+#endif
+
  public:
   struct Reply {
     int status = 200;
@@ -54,16 +88,16 @@ class HttpTestServer {
                           std::chrono::seconds lifeTime = std::chrono::seconds(30))
       : replies_(std::move(replies)),
         deadline_(std::chrono::steady_clock::now() + lifeTime) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = StartSockets() ? socket(AF_INET, SOCK_STREAM, 0) : kNoSocket;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;  // the system chooses a free port
     socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+    if (listener_ == kNoSocket || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         listen(listener_, 8) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      if (listener_ >= 0) close(listener_);
+      if (listener_ != kNoSocket) CloseSocket(listener_);
       throw std::runtime_error("the test server cannot listen");
     }
     port_ = ntohs(address.sin_port);
@@ -73,7 +107,7 @@ class HttpTestServer {
   ~HttpTestServer() {
     stop_ = true;
     thread_.join();
-    close(listener_);
+    CloseSocket(listener_);
   }
 
   HttpTestServer(const HttpTestServer&) = delete;
@@ -102,10 +136,9 @@ class HttpTestServer {
   bool Over() const { return stop_ || std::chrono::steady_clock::now() > deadline_; }
 
   // Waits until fd has something to read; false when the server is over.
-  bool WaitReadable(int fd) const {
+  bool WaitReadable(Socket fd) const {
     while (!Over()) {
-      pollfd entry{fd, POLLIN, 0};
-      if (poll(&entry, 1, 20) > 0) return true;
+      if (PollOne(fd) > 0) return true;
     }
     return false;
   }
@@ -120,29 +153,29 @@ class HttpTestServer {
 
   void Serve() {
     while (WaitReadable(listener_)) {
-      const int client = accept(listener_, nullptr, nullptr);
-      if (client < 0) continue;
+      const Socket client = accept(listener_, nullptr, nullptr);
+      if (client == kNoSocket) continue;
       Answer(client);
-      close(client);
+      CloseSocket(client);
     }
   }
 
-  static bool SendAll(int fd, const std::string& bytes) {
+  static bool SendAll(Socket fd, const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
-      const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      const auto n = send(fd, bytes.data() + sent, static_cast<int>(bytes.size() - sent), kSendFlags);
       if (n <= 0) return false;
       sent += static_cast<size_t>(n);
     }
     return true;
   }
 
-  void Answer(int client) {
+  void Answer(Socket client) {
     std::string head;
     char received[1024];
     while (head.find("\r\n\r\n") == std::string::npos) {
       if (!WaitReadable(client)) return;
-      const ssize_t n = recv(client, received, sizeof received, 0);
+      const auto n = recv(client, received, sizeof received, 0);
       if (n <= 0) return;
       head.append(received, static_cast<size_t>(n));
     }
@@ -180,7 +213,7 @@ class HttpTestServer {
 
   std::map<std::string, Reply> replies_;
   std::chrono::steady_clock::time_point deadline_;
-  int listener_ = -1;
+  Socket listener_ = kNoSocket;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;

@@ -3,7 +3,13 @@
 #pragma once
 
 #include <stdlib.h>
+#if defined(_WIN32)
+#include <winsock2.h>
+#include <windows.h>
+#include <tlhelp32.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -14,13 +20,54 @@
 #include <thread>
 #include <vector>
 
-// A fresh folder under /tmp, removed with everything in it at the end.
+#include "TempFolders.h"
+
+// Skips the rest of a test on Windows, giving the reason.
+#if defined(_WIN32)
+#define SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
+#endif
+
+// What each side's HTTP client says of a failure: libcurl, or WinHTTP on
+// Windows.
+template <class Message>
+Message ClientSays([[maybe_unused]] Message curl, [[maybe_unused]] Message winHttp) {
+#if defined(_WIN32)
+  return winHttp;
+#else
+  return curl;
+#endif
+}
+
+// The system's ANSI code page, in which the library hands texts to the host's
+// callbacks and writes its logs: UTF-8 on POSIX, the system's own on Windows.
+inline unsigned AnsiCodePage() {
+#if defined(_WIN32)
+  return GetACP();
+#else
+  return 65001;
+#endif
+}
+
+// The expectation for the running ANSI code page.  Tests give one for UTF-8
+// and one for Windows-1252, the Windows tests' code page under Wine.
+template <class T>
+T ForCodePage(T utf8, T windows1252) {
+  const unsigned codePage = AnsiCodePage();
+  if (codePage == 1252) return windows1252;
+  if (codePage != 65001) ADD_FAILURE() << "no expectation for ANSI code page " << codePage;
+  return utf8;
+}
+
+// The delimiter of the library's paths, as a string.
+inline const std::string kSep(1, kHostDelimiter);
+
+// A fresh folder in the system's temporary folder, removed with everything
+// in it at the end.  Its paths use the system's delimiter.
 class TempFolder {
  public:
-  TempFolder() {
-    char pattern[] = "/tmp/tolvane-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
+  TempFolder() : path_(NewTempFolder("tolvane-test-")) {}
   ~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -29,9 +76,9 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  // The folder with a trailing "/", as the library joins file names to it.
-  std::string Prefix() const { return path_ + "/"; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // The folder with a trailing delimiter, as the library joins file names to it.
+  std::string Prefix() const { return path_ + kSep; }
+  std::string File(const std::string& name) const { return path_ + kSep + name; }
 
  private:
   std::string path_;
@@ -64,14 +111,22 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = getenv(name)) old_ = old, hadOld_ = true;
-    setenv(name, value.c_str(), 1);
+    Set(name, value.c_str());
   }
-  ~ScopedEnv() {
-    if (hadOld_) {
-      setenv(name_, old_.c_str(), 1);
+  ~ScopedEnv() { Set(name_, hadOld_ ? old_.c_str() : nullptr); }
+
+  // Sets name to value, or removes it for nullptr, in the process's
+  // environment (the one the library reads) and the C run time's.
+  static void Set(const char* name, const char* value) {
+#if defined(_WIN32)
+    _putenv_s(name, value == nullptr ? "" : value);
+#else
+    if (value == nullptr) {
+      unsetenv(name);
     } else {
-      unsetenv(name_);
+      setenv(name, value, 1);
     }
+#endif
   }
 
  private:
@@ -97,6 +152,7 @@ class ScopedWorkingFolder {
   std::filesystem::path old_;
 };
 
+#if !defined(_WIN32)
 // Whether a process other than this one maps /dev/shm/<name>: it holds a
 // handle on that named object.  Unreadable maps count as holding it.
 inline bool MappedByAnotherProcess(const std::string& shmName) {
@@ -133,3 +189,64 @@ inline bool LeftBehind(const std::string& shmName) {
   }
   return true;
 }
+#endif
+
+// What this process holds, for the tests that show that the library leaves
+// nothing behind: its threads, its open handles (file descriptors on POSIX),
+// and whether the library is still loaded.
+#if defined(_WIN32)
+inline size_t ThreadCount() {
+  size_t n = 0;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    n += entry.th32OwnerProcessID == GetCurrentProcessId();
+  }
+  CloseHandle(snapshot);
+  return n;
+}
+
+inline size_t HandleCount() {
+  DWORD count = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &count);
+  return count;
+}
+
+inline bool LibraryLoaded() { return GetModuleHandleW(L"Tolvane.dll") != nullptr; }
+
+// The program of that name in the folder of the running program.
+inline std::string BesideThisProgram(const std::string& name) {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  return folder.substr(0, folder.find_last_of("\\/") + 1) + name;
+}
+
+// Whether a named mutex of that name exists, held by this process or another.
+inline bool NamedMutexExists(const std::string& name) {
+  const HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+  if (mutex != nullptr) CloseHandle(mutex);
+  return mutex != nullptr;
+}
+#else
+inline size_t EntriesOf(const char* folder) {
+  size_t n = 0;
+  std::error_code ignored;
+  for (auto it = std::filesystem::directory_iterator(folder, ignored); it != std::filesystem::directory_iterator();
+       ++it) {
+    ++n;
+  }
+  return n;
+}
+
+inline size_t ThreadCount() { return EntriesOf("/proc/self/task"); }
+
+inline size_t HandleCount() { return EntriesOf("/proc/self/fd"); }
+
+inline bool LibraryLoaded() { return ReadFile("/proc/self/maps").find("libtolvane.so") != std::string::npos; }
+
+// The build gives programs by their whole path.
+inline std::string BesideThisProgram(const std::string& path) { return path; }
+#endif

@@ -1,18 +1,18 @@
-// Loads libtolvane.so the way a host does: dlopen, then every export resolved
-// by its name.  Shared by the sample host and the host tests.
+// Loads the library the way a host does, then resolves every export by its
+// name: dlopen and dlsym for libtolvane.so, LoadLibraryW and GetProcAddress
+// for Tolvane.dll.  Shared by the sample host and the host tests.
 #pragma once
-
-#include <dlfcn.h>
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "Tolvane.h"
 
 class HostLibrary {
  public:
-  // The library built beside this tool, or the one at path.
-  explicit HostLibrary(std::string path = TOLVANE_LIBRARY_PATH);
+  // The library built beside this tool, or the one at path (UTF-8).
+  explicit HostLibrary(std::string path = DefaultPath());
   ~HostLibrary();
   HostLibrary(const HostLibrary&) = delete;
   HostLibrary& operator=(const HostLibrary&) = delete;
@@ -29,6 +29,10 @@ class HostLibrary {
   // Whether an export of that name exists.
   bool Has(const char* name) const;
 
+  // The built library: on POSIX the path the build gives; on Windows
+  // Tolvane.dll in the folder of the running program, where a host ships it.
+  static std::string DefaultPath();
+
  private:
   void* Resolve(const char* name) const;
 
@@ -40,6 +44,22 @@ class HostLibrary {
 // Tolvane.h (only its type is used; nothing of the library is linked).
 #define TOLVANE_FN(library, name) ((library).Get<std::remove_pointer_t<decltype(&name)>>(#name))
 
+// A host's text, as the exports take it: UTF-16 in TolvaneChar.
+using HostText = std::basic_string<TolvaneChar>;
+
+// A literal host text.
+#if defined(_WIN32)
+#define HOST_TEXT(literal) L"" literal
+#else
+#define HOST_TEXT(literal) u"" literal
+#endif
+
 // UTF-16 text helpers for hosts.
-std::u16string FromUtf8(const std::string& utf8);
+HostText FromUtf8(const std::string& utf8);
 std::string ToUtf8(const std::u16string& text);
+#if defined(_WIN32)
+std::string ToUtf8(const HostText& text);
+std::u16string ToU16(const HostText& text);
+#else
+inline const std::u16string& ToU16(const HostText& text) { return text; }
+#endif

@@ -6,7 +6,7 @@
 
 namespace {
 
-void ShowNumbers(const HostLibrary& lib, const char* heading, const char16_t* const* numbers,
+void ShowNumbers(const HostLibrary& lib, const char* heading, const TolvaneChar* const* numbers,
                  size_t count, std::ostream& out) {
   auto ask = TOLVANE_FN(lib, Cmds_GetPermissionByNo);
   out << "  " << heading << ":\n";
@@ -22,7 +22,7 @@ void ShowNumbers(const HostLibrary& lib, const char* heading, const char16_t* co
 }
 
 template <size_t N>
-void ShowNumbers(const HostLibrary& lib, const char* heading, const char16_t* const (&numbers)[N],
+void ShowNumbers(const HostLibrary& lib, const char* heading, const TolvaneChar* const (&numbers)[N],
                  std::ostream& out) {
   ShowNumbers(lib, heading, numbers, N, out);
 }

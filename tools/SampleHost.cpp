@@ -40,7 +40,7 @@ struct Options {
   std::string debugFolder;
   std::string dispatchMs = "0";
   std::string firmwareUrl;
-  std::string library = TOLVANE_LIBRARY_PATH;
+  std::string library = HostLibrary::DefaultPath();
 };
 
 void Usage() {
@@ -77,7 +77,7 @@ const char* YesNo(TolvaneBool value) { return value ? "true" : "false"; }
 // A result buffer with room for any path or text the library returns.
 struct TextBuffer {
   TolvaneChar chars[4096] = {};
-  std::string Utf8() const { return ToUtf8(std::u16string(chars)); }
+  std::string Utf8() const { return ToUtf8(HostText(chars)); }
 };
 
 void ShowFolders(const HostLibrary& lib) {
@@ -157,18 +157,20 @@ void Dispatch(const HostLibrary& lib, int milliseconds) {
 // folder when it is not set, so the folders do not land at the root.
 void EnsureLocalAppData() {
   if (getenv("LOCALAPPDATA") != nullptr) return;
+#if !defined(_WIN32)
   const char* data = getenv("XDG_DATA_HOME");
   const char* home = getenv("HOME");
   std::string folder = data != nullptr ? data : std::string(home != nullptr ? home : "/tmp") + "/.local/share";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   setenv("LOCALAPPDATA", folder.c_str(), 1);
+#endif
 }
 
 int Run(const Options& o) {
   EnsureLocalAppData();
   HostLibrary lib(o.library);
-  const std::u16string toolType = FromUtf8(o.toolType), oemCo = FromUtf8(o.oemCo),
+  const HostText toolType = FromUtf8(o.toolType), oemCo = FromUtf8(o.oemCo),
                        printer = FromUtf8(o.printer), logFile = FromUtf8(o.logFile),
                        debugFolder = FromUtf8(o.debugFolder);
 

@@ -6,16 +6,16 @@ const char* YesNo(TolvaneBool value) { return value ? "true" : "false"; }
 
 struct TextBuffer {
   TolvaneChar chars[256] = {};
-  std::string Utf8() const { return ToUtf8(std::u16string(chars)); }
+  std::string Utf8() const { return ToUtf8(HostText(chars)); }
 };
 
 void ShowCommandTexts(const HostLibrary& lib, std::ostream& out) {
   out << "Command texts for the host to send:\n";
   TextBuffer hex;
   int32_t len = 0;
-  int32_t built = TOLVANE_FN(lib, Cmds_GetCommandHexStr_ByKey)(2, u"KN__manu_id", hex.chars, &len);
+  int32_t built = TOLVANE_FN(lib, Cmds_GetCommandHexStr_ByKey)(2, HOST_TEXT("KN__manu_id"), hex.chars, &len);
   out << "  getval KN__manu_id: " << built << " (" << len << " chars) " << hex.Utf8() << "\n";
-  built = TOLVANE_FN(lib, Cmds_GetCommandHexStr_ByKey_WithArea)(1, u"KN__bt_need_pwd", 0, 0, 1,
+  built = TOLVANE_FN(lib, Cmds_GetCommandHexStr_ByKey_WithArea)(1, HOST_TEXT("KN__bt_need_pwd"), 0, 0, 1,
                                                                 hex.chars, &len);
   out << "  getkey KN__bt_need_pwd, area 0: " << built << " (" << len << " chars) " << hex.Utf8()
       << "\n";
@@ -24,7 +24,7 @@ void ShowCommandTexts(const HostLibrary& lib, std::ostream& out) {
 }
 
 void ShowNameTransforms(const HostLibrary& lib, const std::string& printer, std::ostream& out) {
-  const std::u16string name = FromUtf8(printer);
+  const HostText name = FromUtf8(printer);
   TextBuffer base, mapped;
   const TolvaneBool found = TOLVANE_FN(lib, Cmds_TransformPrtName)(name.c_str(), base.chars);
   const TolvaneBool isMapped = TOLVANE_FN(lib, Cmds_TransformPrtMapModel)(name.c_str(), mapped.chars);
@@ -39,7 +39,7 @@ void ShowPrinterOperations(const HostLibrary& lib, std::ostream& out) {
   const TolvaneBool printed = TOLVANE_FN(lib, Cmds_PrtExecuteCmd_PrintConfigInfo)(&done);
   out << "  configuration page by its text: " << YesNo(printed) << ", Done " << YesNo(done)
       << "\n";
-  for (const char16_t* key : {u"KN__bt_need_pwd", u"KN__bt_small_app"}) {
+  for (const TolvaneChar* key : {HOST_TEXT("KN__bt_need_pwd"), HOST_TEXT("KN__bt_small_app")}) {
     TextBuffer value;
     int32_t len = 0;
     TOLVANE_FN(lib, Cmds_PrtExecuteCmd_GetVal)(&done, 1, 1, key, 0, 0, 0, 3, 20, value.chars, &len);
@@ -49,7 +49,7 @@ void ShowPrinterOperations(const HostLibrary& lib, std::ostream& out) {
   int32_t state = 0;
   TextBuffer t[5];
   int32_t l[5] = {};
-  TOLVANE_FN(lib, Cmds_PrtExecuteCmdByNo)(u"CMD9999030101", 1, &done, &state, t[0].chars, &l[0],
+  TOLVANE_FN(lib, Cmds_PrtExecuteCmdByNo)(HOST_TEXT("CMD9999030101"), 1, &done, &state, t[0].chars, &l[0],
                                           t[1].chars, &l[1], t[2].chars, &l[2], t[3].chars, &l[3],
                                           t[4].chars, &l[4]);
   out << "  command CMD9999030101: Done " << YesNo(done) << ", State " << state << ", Text1 \""

@@ -8,7 +8,7 @@ void ShowFirmwareQuery(const HostLibrary& lib, const std::string& baseUrl, const
     out << "Firmware query: no web-service address given, nothing asked\n";
     return;
   }
-  const std::u16string base = FromUtf8(baseUrl), name = FromUtf8(model);
+  const HostText base = FromUtf8(baseUrl), name = FromUtf8(model);
   // The library bounds each output to 65536 characters.
   std::vector<std::vector<TolvaneChar>> buffers(5, std::vector<TolvaneChar>(65537, 0));
   const TolvaneBool accepted = TOLVANE_FN(lib, Cmds_GetPrtFirmwareLastOutputInfo)(
@@ -17,6 +17,6 @@ void ShowFirmwareQuery(const HostLibrary& lib, const std::string& baseUrl, const
   out << "Firmware query for \"" << model << "\": " << (accepted ? "accepted" : "not accepted") << "\n";
   const char* const labels[] = {"Ver", "Addr", "Err", "Url", "Reply"};
   for (size_t i = 0; i < buffers.size(); ++i) {
-    out << "  " << labels[i] << ": \"" << ToUtf8(std::u16string(buffers[i].data())) << "\"\n";
+    out << "  " << labels[i] << ": \"" << ToUtf8(HostText(buffers[i].data())) << "\"\n";
   }
 }

@@ -1,11 +1,11 @@
 #include "ShowFontDownload.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include "TempFolders.h"
 
 namespace {
 
@@ -31,18 +31,18 @@ bool Finished(const PrinterSimulator& printer) {
 
 void ShowFontDownload(const HostLibrary& lib, PrinterSimulator& printer, std::ostream& out) {
   printer.Clear();
-  char pattern[] = "/tmp/tolvane-sample-font-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
+  const std::string folder = NewTempFolder("tolvane-sample-font-");
+  if (folder.empty()) {
     out << "Font download: no temporary folder\n";
     return;
   }
-  const std::string folder = pattern, path = folder + "/sample.fnt";
+  const std::string path = folder + kHostDelimiter + "sample.fnt";
   std::vector<uint8_t> font(kSampleSize);
   for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i * 7 + 3);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
 
-  const std::u16string file = FromUtf8(path);
+  const HostText file = FromUtf8(path);
   TolvaneChar msg[64] = {};
   uint8_t id[64] = {};
   int32_t msgLen = 0, idLen = 0;
@@ -50,7 +50,7 @@ void ShowFontDownload(const HostLibrary& lib, PrinterSimulator& printer, std::os
       TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download)(file.c_str(), msg, &msgLen, id, &idLen);
   out << "Font download of a " << kSampleSize << "-byte file:\n"
       << "  Cmds_PrtDown_FontLib_font_download " << (result ? "true" : "false") << ", message \""
-      << ToUtf8(std::u16string(msg)) << "\" (" << msgLen << "), job id \""
+      << ToUtf8(HostText(msg)) << "\" (" << msgLen << "), job id \""
       << std::string(reinterpret_cast<const char*>(id), idLen > 0 ? idLen : 0) << "\" (" << idLen
       << ")\n";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

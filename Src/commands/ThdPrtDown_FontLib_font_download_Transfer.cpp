@@ -56,7 +56,11 @@ void TThdPrtDown_FontLib_font_download::Execute_Part_DownloadFile(int32_t packag
     WriteLog(LogIndent + u"TotalPackage:" + platform::IntToText(state.total));
     WriteLog(LogIndent + u"LastPackageNum:" + platform::IntToText(state.size % packageSize));
     state.toSend = state.size;
-    for (int32_t index = 0; index < state.total; ++index) {
+    // A size below zero has no package to send: with a file smaller than the
+    // size's magnitude the count still comes out at one, and that package
+    // would have a length below zero.
+    const int32_t packages = packageSize < 0 ? 0 : state.total;
+    for (int32_t index = 0; index < packages; ++index) {
       if (IsStopping() || !SendPackage(file, index, packageSize, retryNum, state)) return;
     }
   }

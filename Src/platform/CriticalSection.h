@@ -2,13 +2,14 @@
 // again (a recursive mutex).
 #pragma once
 
-#include <mutex>
+#include <memory>
 
 namespace platform {
 
 class CriticalSection {
  public:
-  CriticalSection() = default;
+  CriticalSection();
+  ~CriticalSection();
   CriticalSection(const CriticalSection&) = delete;
   CriticalSection& operator=(const CriticalSection&) = delete;
 
@@ -18,7 +19,8 @@ class CriticalSection {
   void Leave();
 
  private:
-  std::recursive_mutex mutex_;
+  struct Native;  // the system's lock
+  std::unique_ptr<Native> native_;
 };
 
 // Holds a critical section for the life of the object, also when the scope

@@ -24,8 +24,9 @@ struct FormatSettings {
   Text LongTimeFormat = u"hh:nn:ss";
   char16_t DateSeparator = u'-';
   char16_t TimeSeparator = u':';
-  // Whether the formats follow changes of the system's settings.  POSIX sends
-  // no such notices; the switch is kept so that start-up can turn it off.
+  // Whether the formats follow changes of the system's settings.  The
+  // library follows no such notices on any system; the switch is kept so
+  // that start-up can turn it off.
   bool UpdateFormatSettings = true;
 };
 

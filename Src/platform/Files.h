@@ -1,8 +1,9 @@
 // Files, folders and environment variables.
 //
-// Paths are library texts.  "C:" is the file-system root on POSIX, or the
-// value of TOLVANE_DRIVE_C when that variable is set (tests put the developer
-// folder in a temporary folder that way).
+// Paths are library texts.  "C:" is the file-system root on POSIX and the
+// drive C: on Windows, or, on both, the value of TOLVANE_DRIVE_C when that
+// variable is set (tests put the developer folder in a temporary folder that
+// way).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace platform {
 
-// The path delimiter: "/" on POSIX.
+// The path delimiter: "/" on POSIX, "\\" on Windows.
 Text PathDelimiter();
 
 // What stands for the drive "C:": the text to which "\" + folder is appended.
@@ -35,8 +36,10 @@ bool MoveFileNoReplace(const Text& from, const Text& to);
 
 // A file opened for reading with exclusive sharing, as the font download
 // reads its file: while it is open, no other exclusive open of the same file
-// succeeds, in this process or another (an advisory lock on POSIX, so only
-// openers that ask for it are kept out).  Closed when freed.
+// succeeds, in this process or another.  On POSIX that is an advisory lock,
+// so only openers that ask for it are kept out; on Windows the file is
+// opened without sharing, so every other opener is kept out.  Closed when
+// freed.
 class ExclusiveReadFile {
  public:
   // Opens path for reading.  EInOutError when the file does not exist,
@@ -60,7 +63,9 @@ class ExclusiveReadFile {
 
  private:
   Text path_;
-  int fd_ = -1;
+  // The system's handle of the open file: a descriptor on POSIX, a file
+  // handle on Windows.
+  intptr_t native_ = -1;
 };
 
 // The value of an environment variable; empty when unset.

@@ -44,7 +44,10 @@ class TForm {
   // shown, the calling thread's timers tick (ProcessMessages).  Raises
   // Exception "Cannot open display \"<name>\"" when there is no display; a
   // failure of a click handler or of a timer tick closes the window and
-  // leaves this function as raised.  Call it on one thread at a time.
+  // leaves this function as raised.  Call it on one thread at a time.  The
+  // Windows build has no form view yet: there it raises Exception "The
+  // diagnostic window is not available in the Windows build of the library"
+  // and shows nothing.
   void ShowModal();
 
   Text Caption;

@@ -1,9 +1,12 @@
-// The HTTP client: one GET at a time over libcurl.
+// The HTTP client: one GET at a time, over libcurl on POSIX and WinHTTP on
+// Windows, with the same decisions on both: only http and https, redirects
+// followed when asked (at most kMaxRedirects), the read time-out as "no data
+// for that long", an HTTP error status as a failure, a bounded reply body.
 //
 // A client is made for a request and freed after it.  Its settings are plain
-// members, read when Get runs; everything else keeps libcurl's defaults,
-// except that libcurl never touches the process's signal handling, which
-// belongs to the host and its other threads.
+// members, read when Get runs; everything else keeps the system client's
+// defaults, except that libcurl never touches the process's signal handling,
+// which belongs to the host and its other threads.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +18,11 @@
 namespace platform {
 
 // A request that failed: no connection, the read time-out, an HTTP error
-// status, an address libcurl refuses, or a client that could not be made.
-// The message is libcurl's own.
+// status, an address the client refuses, or a client that could not be made.
+// The message is the system client's own: libcurl's, or on Windows the
+// system's text for WinHTTP's error code (the library's own wording of it
+// where the system has none).  For an error status on Windows it is the
+// reply's status line, "HTTP/1.1 404 Not Found".
 class EHttpError : public Exception {
  public:
   using Exception::Exception;
@@ -24,7 +30,7 @@ class EHttpError : public Exception {
 
 class HttpClient {
  public:
-  // Raises EHttpError when libcurl cannot be set up or gives no handle.
+  // Raises EHttpError when the system client cannot be set up.
   HttpClient();
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
@@ -32,8 +38,9 @@ class HttpClient {
 
   // Follow redirects, at most kMaxRedirects of them in one request.
   bool HandleRedirects = false;
-  // No data for this long ends the request; rounded up to whole seconds.
-  // 0 or less: no read time-out.  Connecting keeps libcurl's own time-out.
+  // No data for this long ends the request: rounded up to whole seconds by
+  // libcurl, taken to the millisecond by WinHTTP.  0 or less: no read
+  // time-out.  Connecting keeps the system client's own time-out.
   int32_t ReadTimeoutMs = 0;
   // Sent as the request's Content-Type header when not empty.
   Text ContentType;
@@ -43,14 +50,16 @@ class HttpClient {
 
   static constexpr long kMaxRedirects = 30;
 
-  // One GET of url, handed to libcurl as UTF-8 without any encoding; only
-  // http and https are spoken, redirects included.  Gives the reply body
-  // decoded from UTF-8.  Raises EHttpError on any failure, an HTTP status of
-  // 400 or above included; no body is given then.
+  // One GET of url, sent as UTF-8 without any encoding (WinHTTP sends the
+  // characters beyond ASCII percent-encoded); a fragment ("#...") stays with
+  // the client.  Only http and https are spoken, redirects
+  // included, and an address with a blank or a control character is refused.
+  // Gives the reply body decoded from UTF-8.  Raises EHttpError on any
+  // failure, an HTTP status of 400 or above included; no body is given then.
   Text Get(const Text& url);
 
  private:
-  void* handle_;  // the libcurl easy handle
+  void* handle_;  // each side's own: libcurl's easy handle, or the WinHTTP session
 };
 
 }  // namespace platform

@@ -1,20 +1,17 @@
 // A system-wide named mutex.
 //
-// POSIX stand-in for a named Windows mutex: a robust, process-shared,
-// recursive mutex in a shared-memory object named after the mutex (mode
-// 0600).  An owner that dies leaves it abandoned and the next waiter takes
-// it.  The object is removed when the last handle on it closes, also when
-// the other handles went with processes that died, so, as on Windows, the
-// named object exists while some process holds a handle.
+// On Windows it is the system's named mutex.  On POSIX it stands in for one:
+// a robust, process-shared, recursive mutex in a shared-memory object named
+// after the mutex (mode 0600).  On both, an owner that dies leaves it
+// abandoned and the next waiter takes it over, and the named object exists
+// while some process holds a handle on it: it goes when the last handle
+// closes, also when the other handles went with processes that died.
 //
-// Whatever else lies under the name (an object whose creator was killed while
-// making it, or anything another program put there) is never used as a
-// mutex, and no call waits more than a fraction of a second for it.
+// On POSIX, whatever else lies under the name (an object whose creator was
+// killed while making it, or anything another program put there) is never
+// used as a mutex, and no call waits more than a fraction of a second for it.
 #pragma once
 
-#include <sys/types.h>
-
-#include <atomic>
 #include <memory>
 
 #include "platform/Text.h"
@@ -45,16 +42,12 @@ class NamedMutex {
   // waited on.
   bool Release();
 
-  struct Shared;
+  // The system's object behind the handle.
+  struct Native;
+  explicit NamedMutex(std::unique_ptr<Native> native);
 
  private:
-  NamedMutex(std::string name, int fd, Shared* shared);
-
-  std::string name_;
-  int fd_;
-  Shared* shared_;
-  std::atomic<pid_t> owner_{0};  // the thread that owns the mutex through this handle
-  int depth_ = 0;                // how often it has taken it; only the owner touches it
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

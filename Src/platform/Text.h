@@ -2,7 +2,8 @@
 //
 // The library's text is UTF-16 (Text); 8-bit byte text is AnsiText.  On POSIX
 // the system's ANSI code page is UTF-8, so the ANSI and UTF-8 conversions are
-// one and the same converter.
+// one and the same converter; on Windows the ANSI code page is the system's
+// own.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,12 @@ void AppendUtf8(std::string& out, std::u16string_view text);
 // (a lone byte of 80 hexadecimal or above, for one) becomes U+FFFD.
 Text Utf8ToText(std::string_view bytes);
 
-// The system's ANSI code page (UTF-8 on POSIX).
-inline AnsiText TextToAnsi(std::u16string_view text) { return TextToUtf8(text); }
-inline Text AnsiToText(std::string_view bytes) { return Utf8ToText(bytes); }
+// The system's ANSI code page: UTF-8 on POSIX, the system's active code page
+// on Windows.  A character that the code page lacks becomes the code page's
+// default character ("?"); a byte that stands for no character becomes the
+// code page's choice (U+FFFD under UTF-8).
+AnsiText TextToAnsi(std::u16string_view text);
+Text AnsiToText(std::string_view bytes);
 
 // ASCII literal to Text; every byte maps to the character of the same value.
 Text AsciiToText(std::string_view ascii);

@@ -6,8 +6,7 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "platform/Waits.h"
 
@@ -24,8 +23,10 @@ class Thread {
   // system thread outlives its object.
   virtual ~Thread();
 
-  // Runs Execute on a new system thread; later calls do nothing.  Raises
-  // std::system_error when the system makes no thread.
+  // Runs Execute on the system thread; later calls do nothing.  Raises
+  // std::system_error when the system makes no thread.  (On Windows the
+  // system thread is made suspended with the object and started here; on
+  // POSIX it is made here.)
   void Start();
 
   // Sets the terminated flag; the body decides when to look at it.
@@ -50,13 +51,14 @@ class Thread {
   virtual void Execute() = 0;
 
  private:
+  struct Native;  // the system thread and what guards its start
+  friend struct Native;
+  // Execute, with its failure dropped, then the handle signalled.
   void Run();
 
   std::atomic<bool> terminated_{false};
   WaitHandle handle_;
-  std::mutex control_;  // guards started_ and thread_
-  bool started_ = false;
-  std::thread thread_;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

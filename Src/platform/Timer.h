@@ -5,6 +5,12 @@
 // dispatches its messages (ProcessMessages), the way a window timer ticks
 // inside the owning thread's message loop.  An interval that elapses several
 // times between two dispatches gives one tick.
+//
+// On Windows a timer is a window timer of its thread: it ticks in any loop
+// that dispatches the thread's messages, the host's own too, and a change
+// made on another thread takes effect when the owning thread next
+// dispatches.  A failure raised by a tick there reaches ProcessMessages, and
+// is dropped in a loop of the host's.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +50,9 @@ class Timer {
 // in the order in which the timers were made, and then returns.  The next
 // tick of a timer falls one interval after its tick started.  A failure
 // raised by a tick leaves this function as raised; timers not yet run in
-// that dispatch stay due for the next one.
+// that dispatch stay due for the next one.  On Windows it dispatches every
+// message waiting for the thread, whatever its window, and leaves WM_QUIT in
+// the queue for the host's loop; the system puts the due ticks in order.
 void ProcessMessages();
 
 }  // namespace platform

@@ -21,7 +21,8 @@ bool WaitForOne(const Waitable& waitable, int32_t timeoutMs);
 
 class Waitable {
  public:
-  Waitable() = default;
+  Waitable();
+  ~Waitable();
   Waitable(const Waitable&) = delete;
   Waitable& operator=(const Waitable&) = delete;
 
@@ -33,7 +34,10 @@ class Waitable {
   friend WaitResult WaitForAny(std::span<const WaitHandle> handles, int32_t timeoutMs);
   friend bool WaitForOne(const Waitable& waitable, int32_t timeoutMs);
 
-  bool signalled_ = false;  // guarded by the lock that all waits share
+  // The system's object: on POSIX a flag under the lock that all waits
+  // share, on Windows a manual-reset event.
+  struct Native;
+  std::unique_ptr<Native> native_;
 };
 
 // The most handles one wait accepts, as in the platform call it stands in for.

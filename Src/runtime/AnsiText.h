@@ -1,5 +1,5 @@
 // Conversions between the library's text and bytes in the system's ANSI code
-// page (UTF-8 on POSIX).
+// page (UTF-8 on POSIX, the system's own on Windows).
 #pragma once
 
 #include <cstdint>

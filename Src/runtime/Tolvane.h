@@ -1,9 +1,10 @@
 /*
 ** Tolvane: the printer-command library.
 **
-** A host printer-configuration tool loads the library (libtolvane.so, or
-** Tolvane.dll on 32-bit Windows), resolves these functions by name and drives
-** them in this order:
+** A host printer-configuration tool loads the library (libtolvane.so with
+** dlopen, or the 32-bit Tolvane.dll with LoadLibraryW), resolves these
+** functions by name (dlsym, GetProcAddress: every export under its plain
+** name, undecorated, also the stdcall ones) and drives them in this order:
 **
 **   load; CmdsInit; the setters (tool type, OEM company, printer names, debug
 **   switch, log file, debug folder) and the callback registrations;
@@ -25,7 +26,14 @@
 **     "CmnException:ERRNO:" + the function's identifier + ",Msg:" + the
 **     caught message.  Other functions let a failure pass as raised; it is
 **     always a std::exception.  Hosts are therefore C++ programs built with
-**     a compatible C++ run time.
+**     a compatible C++ run time.  On Windows that is GCC's shared run time
+**     (mingw-w64, dw2 exceptions): Tolvane.dll ships with
+**     libgcc_s_dw2-1.dll, libstdc++-6.dll and libwinpthread-1.dll, which
+**     stay beside it and which the host uses as well; an exception cannot
+**     cross into a host that links another run time, or links GCC's
+**     statically.
+**   - On 32-bit Windows every function and every callback is stdcall
+**     (TOLVANE_STDCALL), and TolvaneChar is wchar_t.
 **   - "Ready" means Cmds_TrySetAppToReady has made the library ready.  The
 **     functions that wait for readiness say so; they do nothing before it.
 */
@@ -156,7 +164,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
 /*
 ** Reads the bytes Buf[Start .. Start + Count - 1] up to the first zero byte,
 ** turns each into the character it stands for in the ANSI code page (UTF-8
-** on POSIX: a byte of 80 hexadecimal or above gives U+FFFD), and writes the
+** on POSIX: a byte of 80 hexadecimal or above gives U+FFFD; on Windows the
+** system's code page, Windows-1252 in much of the world), and writes the
 ** text with its terminating zero to Out (room for Count + 1 characters).
 ** A Count of 0 or less gives the empty text; a nil Out is not written.
 ** Guarded: "ERRNO:20200714_105601"; a negative Start raises, and nothing is
@@ -224,7 +233,8 @@ typedef TolvaneBool(TOLVANE_STDCALL* TIoReadBufEOF)(intptr_t V1, intptr_t V2, in
 ** The event callback: an event kind (1 a signal without text, 2 progress,
 ** 3 a property text for a control of the host's window, 4 a state text), two
 ** codes A and B (every event of the library has A = 2 and B = 1) and seven
-** texts numbered 0 to 6.  Each text comes as its ANSI bytes (UTF-8 on POSIX)
+** texts numbered 0 to 6.  Each text comes as its ANSI bytes (UTF-8 on POSIX,
+** the system's code page on Windows, where a character it lacks comes as "?")
 ** without a terminating zero, with a pointer to its byte count and the count
 ** itself; an empty text comes as a nil pointer and a count of 0 (its count
 ** pointer still points at a 0).  The buffers and integers live only for the
@@ -359,10 +369,15 @@ Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId);
 /*
 ** Runs the library's timer ticks that are due for the calling thread and
 ** returns.  The library's timer belongs to the thread that called CmdsInit
-** and ticks (every 1000 ms) only while that thread calls this function: on
-** POSIX it stands in for the host's window-message loop, so a host calls it
-** from its own loop or idle handler.  Called on any other thread it does
-** nothing.  A failure raised by a tick passes to the caller as raised.
+** and ticks (every 1000 ms) only while that thread dispatches messages.  On
+** POSIX that means calling this function: it stands in for the host's
+** window-message loop, so a host calls it from its own loop or idle handler.
+** On Windows the timer is a window timer of that thread and also ticks in
+** the host's own message loop; this function dispatches every waiting
+** message of the thread (leaving WM_QUIT to the host), for hosts without a
+** loop.  Called on any other thread it runs no tick of the library's.  A
+** failure raised by a tick passes to the caller of this function as raised;
+** in the host's own loop it is dropped, since no caller could take it.
 **
 ** The timer serves debugging: while the debug switch is on and the debug
 ** folder holds "Test01Falg.txt", a tick opens the port, sends the printer the
@@ -386,12 +401,17 @@ TOLVANE_API void TOLVANE_STDCALL TolvaneProcessMessages(void);
 **
 ** The window needs a display (DISPLAY on POSIX).  While it is open the
 ** calling thread dispatches its messages, so on the thread that called
-** CmdsInit the library's timer ticks (see TolvaneProcessMessages).  Call it
-** from one thread at a time.  Not gated on readiness.  Guarded:
-** "ERRNO:20200727_180001"; without a display it raises
+** CmdsInit the library's timer ticks (see TolvaneProcessMessages), and on
+** Windows the thread's other windows take no input.  Call it from one thread
+** at a time.  Not gated on readiness.  Guarded: "ERRNO:20200727_180001";
+** without a display it raises
 ** "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"<name>\"",
-** and a failure while the window is open (in a click or a timer tick)
-** closes the window and is raised the same way.
+** on Windows a window that the system refuses raises
+** "CmnException:ERRNO:20200727_180001,Msg:Cannot create the window" (with
+** ": " and the system's reason when it gives one), and a failure while the
+** window is open (in a click or a timer tick) closes the window and is
+** raised the same way.  On Windows a quit message closes the window too and
+** is posted again for the host's own loop.
 */
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ShowForm(const TolvaneChar* Name);
 
@@ -569,6 +589,10 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t V1
 ** status of 400 or above) gives false with the HTTP client's message in Err
 ** and Reply empty; while debugging, Ver and Addr then hold a built-in
 ** sample's values.
+** The HTTP client is libcurl on POSIX and WinHTTP on Windows; their
+** messages differ (on Windows an error status gives the reply's status line,
+** "HTTP/1.1 404 Not Found"), and WinHTTP sends the characters of Name beyond
+** ASCII percent-encoded in UTF-8.
 **
 ** The reply comes from outside, so its length is bounded: Ver, Addr, Err and
 ** Reply hold at most 65536 characters each, and buffers of 65537 suffice.  A

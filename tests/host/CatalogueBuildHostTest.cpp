@@ -17,7 +17,7 @@ constexpr char kCopyLine[] = "TUltDbScript____x, tmpvFileFullName1:";
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -28,13 +28,13 @@ class CatalogueHostTest : public HostTest {
  protected:
   TempFolder folder;
   std::string log = folder.File("host.log");
-  std::string copies = folder.File("copies") + "/";
+  std::string copies = folder.File("copies") + kSep;
 
   // Started with the debug switch on and the copies going to their own folder.
   void Start() {
     std::filesystem::create_directory(copies);
     StartWithLog(log);
-    const std::u16string path = U(copies);
+    const HostText path = U(copies);
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(path.c_str());
   }
   void TrySetAppToReady() { TOLVANE_FN(lib, Cmds_TrySetAppToReady)(); }
@@ -80,6 +80,7 @@ TEST_F(CatalogueHostTest, WithDebugOnTwoCopiesHoldTheWholeCatalogue) {
 }
 
 TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoesOn) {
+  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   RefusedInserts refused("Prt_Printer", 54);  // the last of the 55 rows
   Start();
   TrySetAppToReady();
@@ -95,6 +96,7 @@ TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoe
 }
 
 TEST_F(CatalogueHostTest, AFailingPermissionInsertRaisesTheRowsTextAndTheNextCallBuildsAgain) {
+  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   const std::string statement =
       "INSERT INTO Prt_Permission(\r\n    PmsNo\r\n    ,PmsTitle\r\n    ,SysAddDateY\r\n    ,SysAddDateM\r\n"
       "    ,SysAddDateD\r\n    ,SysAddDTime\r\n    ,SysTheId\r\n) \r\nVALUES (\r\n    '0102030001'\r\n"
@@ -131,7 +133,7 @@ class DeveloperFolderHostTest : public CatalogueHostTest {
  protected:
   TempFolder drive;
   ScopedEnv driveC{"TOLVANE_DRIVE_C", drive.Path()};
-  std::string developer = drive.File("xx20190807083000") + "/";
+  std::string developer = drive.File("xx20190807083000") + kSep;
   std::string databaseFile = developer + "PrtMm_DbgF1";
 
   void SetUp() override {

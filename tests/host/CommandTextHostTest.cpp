@@ -30,7 +30,7 @@ const HexAnswer kNothingBuilt{0, "", 0};
 
 struct TextBuffer {
   TextBuffer() {
-    std::fill(std::begin(chars), std::end(chars), u'#');
+    std::fill(std::begin(chars), std::end(chars), TolvaneChar('#'));
     chars[kUntouchedText.size()] = 0;
   }
   TolvaneChar chars[128];
@@ -44,14 +44,14 @@ class CommandTextHostTest : public HostTest {
     ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
   }
 
-  HexAnswer ByKey(int32_t kind, const char16_t* key) {
+  HexAnswer ByKey(int32_t kind, const TolvaneChar* key) {
     TextBuffer buf;
     int32_t len = kUntouchedLen;
     const int32_t result = TOLVANE_FN(lib, Cmds_GetCommandHexStr_ByKey)(kind, key, buf.chars, &len);
     return {result, S(buf.chars), len};
   }
 
-  HexAnswer ByKeyWithArea(int32_t kind, const char16_t* key, int32_t area, int32_t areaSwitch) {
+  HexAnswer ByKeyWithArea(int32_t kind, const TolvaneChar* key, int32_t area, int32_t areaSwitch) {
     TextBuffer buf;
     int32_t len = kUntouchedLen;
     const int32_t result = TOLVANE_FN(lib, Cmds_GetCommandHexStr_ByKey_WithArea)(
@@ -64,9 +64,9 @@ class CommandTextHostTest : public HostTest {
 
 TEST_F(CommandTextHostTest, BeforeReadinessNeitherKeyExportWritesAnything) {
   TOLVANE_FN(lib, CmdsInit)();
-  EXPECT_EQ(ByKey(2, u"KN__manu_id"), kUntouched);
-  EXPECT_EQ(ByKeyWithArea(2, u"KN__manu_id", 0, 1), kUntouched);
-  EXPECT_EQ(ByKeyWithArea(1, u"KN__bt_need_pwd", 5, 1), kUntouched);
+  EXPECT_EQ(ByKey(2, HOST_TEXT("KN__manu_id")), kUntouched);
+  EXPECT_EQ(ByKeyWithArea(2, HOST_TEXT("KN__manu_id"), 0, 1), kUntouched);
+  EXPECT_EQ(ByKeyWithArea(1, HOST_TEXT("KN__bt_need_pwd"), 5, 1), kUntouched);
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
@@ -79,15 +79,15 @@ TEST_F(CommandTextHostTest, ANilKeyWritesNothingAlsoWhenReady) {
 
 TEST_F(CommandTextHostTest, ByKeyServesOnlyTheGetValOfManuId) {
   MakeReady();
-  EXPECT_EQ(ByKey(2, u"KN__manu_id"), (HexAnswer{1, kManuIdGetVal, 74}));
+  EXPECT_EQ(ByKey(2, HOST_TEXT("KN__manu_id")), (HexAnswer{1, kManuIdGetVal, 74}));
   EXPECT_EQ(kManuIdGetVal.size(), 74u);
   struct Case {
     int32_t kind;
-    const char16_t* key;
+    const TolvaneChar* key;
   };
   const Case unserved[] = {
-      {2, u"kn__manu_id"}, {2, u"KN__MANU_ID"},     {2, u"KN__manu_id "}, {1, u"KN__manu_id"},
-      {0, u"KN__manu_id"}, {2, u"KN__bt_need_pwd"}, {2, u""},
+      {2, HOST_TEXT("kn__manu_id")}, {2, HOST_TEXT("KN__MANU_ID")},     {2, HOST_TEXT("KN__manu_id ")}, {1, HOST_TEXT("KN__manu_id")},
+      {0, HOST_TEXT("KN__manu_id")}, {2, HOST_TEXT("KN__bt_need_pwd")}, {2, HOST_TEXT("")},
   };
   for (const Case& c : unserved) {
     EXPECT_EQ(ByKey(c.kind, c.key), kNothingBuilt) << c.kind << " " << S(c.key);
@@ -99,25 +99,25 @@ TEST_F(CommandTextHostTest, WithAreaServesManuIdAndTheNeedPwdGetKeyInTheGivenAre
   MakeReady();
   struct Case {
     int32_t kind;
-    const char16_t* key;
+    const TolvaneChar* key;
     int32_t area, areaSwitch;
     HexAnswer expected;
   };
   const std::string getKey = "1B 1C 26 20 56 31 20 67 65 74 6B 65 79 0D 0A ";
   const Case cases[] = {
-      {2, u"KN__manu_id", 0, 0, {1, kManuIdGetVal, 74}},
-      {2, u"KN__manu_id", 9, 1, {1, kManuIdGetVal, 74}},
-      {1, u"KN__bt_need_pwd", 5, 1, {1, getKey + "05 6A 00 01", 56}},
-      {1, u"KN__bt_need_pwd", 0, 1, {1, getKey + "00 6A 00 01", 56}},
-      {1, u"KN__bt_need_pwd", 258, 1, {1, getKey + "02 6A 00 01", 56}},
-      {1, u"KN__bt_need_pwd", -1, 1, {1, getKey + "FF 6A 00 01", 56}},
-      {1, u"KN__bt_need_pwd", 5, 0, kNothingBuilt},
-      {1, u"KN__bt_need_pwd", 5, 2, kNothingBuilt},
-      {1, u"KN__bt_small_app", 0, 1, kNothingBuilt},
-      {1, u"KN__manu_id", 0, 1, kNothingBuilt},
-      {1, u"kn__bt_need_pwd", 0, 1, kNothingBuilt},
-      {2, u"KN__bt_need_pwd", 0, 1, kNothingBuilt},
-      {3, u"KN__bt_need_pwd", 0, 1, kNothingBuilt},
+      {2, HOST_TEXT("KN__manu_id"), 0, 0, {1, kManuIdGetVal, 74}},
+      {2, HOST_TEXT("KN__manu_id"), 9, 1, {1, kManuIdGetVal, 74}},
+      {1, HOST_TEXT("KN__bt_need_pwd"), 5, 1, {1, getKey + "05 6A 00 01", 56}},
+      {1, HOST_TEXT("KN__bt_need_pwd"), 0, 1, {1, getKey + "00 6A 00 01", 56}},
+      {1, HOST_TEXT("KN__bt_need_pwd"), 258, 1, {1, getKey + "02 6A 00 01", 56}},
+      {1, HOST_TEXT("KN__bt_need_pwd"), -1, 1, {1, getKey + "FF 6A 00 01", 56}},
+      {1, HOST_TEXT("KN__bt_need_pwd"), 5, 0, kNothingBuilt},
+      {1, HOST_TEXT("KN__bt_need_pwd"), 5, 2, kNothingBuilt},
+      {1, HOST_TEXT("KN__bt_small_app"), 0, 1, kNothingBuilt},
+      {1, HOST_TEXT("KN__manu_id"), 0, 1, kNothingBuilt},
+      {1, HOST_TEXT("kn__bt_need_pwd"), 0, 1, kNothingBuilt},
+      {2, HOST_TEXT("KN__bt_need_pwd"), 0, 1, kNothingBuilt},
+      {3, HOST_TEXT("KN__bt_need_pwd"), 0, 1, kNothingBuilt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ByKeyWithArea(c.kind, c.key, c.area, c.areaSwitch), c.expected)
@@ -132,7 +132,7 @@ TEST_F(CommandTextHostTest, AfterCmdsUnInitTheKeyExportsRaiseInsteadOfUsingFreed
   ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1) << "the ready flag stays set";
   for (int32_t kind : {1, 2}) {
     try {
-      ByKeyWithArea(kind, u"KN__bt_need_pwd", 0, 1);
+      ByKeyWithArea(kind, HOST_TEXT("KN__bt_need_pwd"), 0, 1);
       ADD_FAILURE() << "raised nothing";
     } catch (const std::exception& e) {
       EXPECT_EQ(std::string(e.what()), "The library is not started (CmdsInit)");
@@ -158,7 +158,7 @@ TEST_F(CommandTextHostTest, DoTestCanBeCalledAtAnyTime) {
   doTest();
   MakeReady();
   doTest();
-  EXPECT_EQ(ByKey(2, u"KN__manu_id"), (HexAnswer{1, kManuIdGetVal, 74}));
+  EXPECT_EQ(ByKey(2, HOST_TEXT("KN__manu_id")), (HexAnswer{1, kManuIdGetVal, 74}));
   TOLVANE_FN(lib, CmdsUnInit)();
   doTest();
 }

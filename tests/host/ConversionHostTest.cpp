@@ -10,7 +10,7 @@ TEST_F(HostTest, HexadecimalTokenCount) {
     int32_t count;
   } cases[] = {{"1B 1B 00", 3}, {" 1B ", 1}, {"", 1}, {"1B1B00", 2}, {"1B 1B 0", 3}, {"\t1B 1B\r\n", 2}};
   for (const auto& c : cases) {
-    const std::u16string text = U(c.text);
+    const HostText text = U(c.text);
     EXPECT_EQ(TOLVANE_FN(lib, Cmn_GetHexadecimalStrNum)(text.c_str()), c.count) << c.text;
   }
   EXPECT_EQ(TOLVANE_FN(lib, Cmn_GetHexadecimalStrNum)(nullptr), 1);
@@ -33,7 +33,7 @@ TEST_F(HostTest, HexadecimalTextToBytesWritesExactlySizeBytes) {
   for (const auto& c : cases) {
     std::array<uint8_t, 8> buffer;
     buffer.fill(0xEE);
-    const std::u16string text = U(c.text);
+    const HostText text = U(c.text);
     TOLVANE_FN(lib, Cmn_HexadecimalStrToBytes)(text.c_str(), c.count, buffer.data(), c.offset, c.size);
     EXPECT_EQ(buffer, c.expected) << c.text;
   }
@@ -42,7 +42,7 @@ TEST_F(HostTest, HexadecimalTextToBytesWritesExactlySizeBytes) {
 TEST_F(HostTest, HexadecimalFailuresRaiseThroughTheGuardAndWriteNothing) {
   std::array<uint8_t, 4> buffer;
   buffer.fill(0xEE);
-  const std::u16string bad = U("1B ZZ"), good = U("1B");
+  const HostText bad = U("1B ZZ"), good = U("1B");
   EXPECT_EQ(CmnMessageOf([&] {
               TOLVANE_FN(lib, Cmn_HexadecimalStrToBytes)(bad.c_str(), 2, buffer.data(), 0, 4);
             }),
@@ -62,13 +62,13 @@ TEST_F(HostTest, BytesToTextUntilZero) {
   const uint8_t bytes[] = {0x41, 0x42, 0x00, 0x43, 0xE4};
   const struct {
     int32_t start, count;
-    std::u16string expected;
-  } cases[] = {{0, 4, u"AB"}, {3, 1, u"C"}, {0, 0, u""}, {1, -3, u""}, {3, 2, u"C\uFFFD"}};
+    HostText expected;
+  } cases[] = {{0, 4, HOST_TEXT("AB")}, {3, 1, HOST_TEXT("C")}, {0, 0, HOST_TEXT("")}, {1, -3, HOST_TEXT("")}, {3, 2, ForCodePage<HostText>(HOST_TEXT("C\uFFFD"), HOST_TEXT("C\u00E4"))}};
   for (const auto& c : cases) {
     TolvaneChar out[8];
-    std::fill(std::begin(out), std::end(out), u'#');
+    std::fill(std::begin(out), std::end(out), TolvaneChar('#'));
     TOLVANE_FN(lib, Cmn_BytesToStrByCharUntilZero)(bytes, c.start, c.count, out);
-    EXPECT_EQ(std::u16string(out), c.expected) << c.start << "," << c.count;
+    EXPECT_EQ(HostText(out), c.expected) << c.start << "," << c.count;
   }
   EXPECT_NO_THROW(TOLVANE_FN(lib, Cmn_BytesToStrByCharUntilZero)(bytes, 0, 2, nullptr));
 }
@@ -79,7 +79,7 @@ TEST_F(HostTest, BytesToTextUntilZero) {
 TEST_F(HostTest, NegativeOffsetsRaiseThroughTheGuardAndTouchNothing) {
   std::array<uint8_t, 8> buffer;
   buffer.fill(0xEE);
-  const std::u16string hex = U("1B 1C 26");
+  const HostText hex = U("1B 1C 26");
   const struct {
     int32_t offset, size;
   } writes[] = {{-1, 3}, {-4, 1}, {-1, 0}};
@@ -98,12 +98,12 @@ TEST_F(HostTest, NegativeOffsetsRaiseThroughTheGuardAndTouchNothing) {
   } reads[] = {{-2, 4}, {-1, 1}, {-1, 0}};
   for (const auto& r : reads) {
     TolvaneChar out[8];
-    std::fill(std::begin(out), std::end(out), u'#');
+    std::fill(std::begin(out), std::end(out), TolvaneChar('#'));
     EXPECT_EQ(CmnMessageOf([&] {
                 TOLVANE_FN(lib, Cmn_BytesToStrByCharUntilZero)(bytes + 2, r.start, r.count, out);
               }),
               "CmnException:ERRNO:20200714_105601,Msg:Range check error")
         << r.start << "," << r.count;
-    EXPECT_EQ(std::u16string(out, 8), u"########") << "nothing is written to Out";
+    EXPECT_EQ(HostText(out, 8), HOST_TEXT("########")) << "nothing is written to Out";
   }
 }

@@ -1,5 +1,6 @@
 // Cmds_ShowForm as a host sees it: window names that are not registered, no
 // display, and the window itself on a virtual display, closed by the test.
+#if !defined(_WIN32)
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
@@ -8,8 +9,10 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,11 +21,15 @@
 #include <vector>
 
 #include "HostFixture.h"
+#if defined(_WIN32)
+#include "NativeWindows.h"
+#else
 #include "DisplayClient.h"
 #include "XvfbServer.h"
 
 // Last: Xlib's macros would reach into the headers above.
 #include <FL/x.H>
+#endif
 
 namespace {
 
@@ -31,10 +38,10 @@ class NoDisplay {
  public:
   NoDisplay() {
     if (const char* old = getenv("DISPLAY")) old_ = old, hadOld_ = true;
-    unsetenv("DISPLAY");
+    ScopedEnv::Set("DISPLAY", nullptr);
   }
   ~NoDisplay() {
-    if (hadOld_) setenv("DISPLAY", old_.c_str(), 1);
+    if (hadOld_) ScopedEnv::Set("DISPLAY", old_.c_str());
   }
 
  private:
@@ -45,9 +52,10 @@ class NoDisplay {
 class DiagnosticWindow : public HostTest {
  protected:
   TolvaneBool ShowForm(const std::string& name) {
-    const std::u16string text = U(name);
+    const HostText text = U(name);
     return TOLVANE_FN(lib, Cmds_ShowForm)(text.c_str());
   }
+#if !defined(_WIN32)
 
   // Whether the toolkit of this process holds a display connection, left by
   // an earlier window of the process: it serves every later window, with or
@@ -68,7 +76,423 @@ class DiagnosticWindow : public HostTest {
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+#else
+  // Whether an earlier window of this process loaded the common controls,
+  // which stay for the life of the process.
+  static bool CommonControlsLoaded() { return GetModuleHandleW(L"comctl32.dll") != nullptr; }
+
+  // Runs the current test alone in a new process of this program, which
+  // shares this one's display; its exit code, or -1 when it could not run.
+  static int RunAloneInANewProcess() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=" +
+                           native::Wide(std::string(test->test_suite_name()) + "." + test->name());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      return -1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.hProcess, &code)) code = static_cast<DWORD>(-1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+  }
+#endif
 };
+
+}  // namespace
+
+TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown) {
+  NoDisplay noDisplay;
+  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "registered by CmdsInit";
+  TOLVANE_FN(lib, CmdsInit)();
+  for (const char* name : {"Printer", "", "ultprinter", "TfrmUltPrinter", "UltPrinter "}) {
+    EXPECT_EQ(ShowForm(name), 0) << name;
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
+}
+
+#if !defined(_WIN32)
+TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
+  if (ToolkitHasADisplay()) {
+    // The window would open on that display and wait for ever to be closed.
+    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
+    return;
+  }
+  NoDisplay noDisplay;
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"\"");
+  ScopedEnv::Set("DISPLAY", ":65000");
+  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+#endif
+
+#if defined(_WIN32)
+namespace {
+
+using native::ListView;
+
+// Refuses every window of the calling thread whose class is cls ("" for
+// every window), as a system can refuse one, for the life of the object.
+class RefusedWindows {
+ public:
+  explicit RefusedWindows(std::string cls) {
+    cls_ = std::move(cls);
+    hook_ = SetWindowsHookExW(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~RefusedWindows() { UnhookWindowsHookEx(hook_); }
+  RefusedWindows(const RefusedWindows&) = delete;
+  RefusedWindows& operator=(const RefusedWindows&) = delete;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && (cls_.empty() || native::ClassOf(reinterpret_cast<HWND>(wParam)) == cls_)) {
+      return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline std::string cls_;
+  HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// Windows stands for the missing display with a window that the system
+// refuses (under Wine a process keeps the display it started with): whichever
+// of its windows is refused, nothing of the window stays and the failure
+// leaves through the guard.
+TEST_F(DiagnosticWindow, AWindowTheSystemRefusesFailsThroughTheGuardAndLeavesNothing) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  for (const char* cls : {"", "SysListView32", "Edit", "Button"}) {
+    native::HostWindow host;
+    {
+      RefusedWindows refused(cls);
+      EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
+                "CmnException:ERRNO:20200727_180001,Msg:Cannot create the window")
+          << cls;
+    }
+    EXPECT_EQ(native::ThreadWindows(host.Get()), std::vector<HWND>{}) << cls;
+    EXPECT_TRUE(IsWindowEnabled(host.Get())) << cls;
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+namespace {
+
+// The window on the display that DISPLAY names (the test run's Xvfb).
+class DiagnosticWindowOnDisplay : public DiagnosticWindow {};
+
+// What the test saw of the window while it was open.
+struct WindowSeen {
+  HWND window = nullptr;
+  std::string caption;
+  RECT frame{};
+  RECT client{};
+  bool hostEnabledWhileOpen = true;
+  std::map<std::pair<int, int>, std::string> edits;
+  std::map<std::pair<int, int>, std::string> buttons;
+  bool headerShown = false;
+  std::vector<std::string> headings;
+  std::vector<int> widths;
+  int rows = 0;
+  std::vector<std::string> firstRow, lastRow;
+  // After typing a display name with blanks and clicking Find.
+  std::string countAfterFind;
+  int rowsAfterFind = 0;
+  std::vector<std::string> foundRow;
+};
+
+const std::vector<std::string> kHeadings = {
+    "IDX",           "PrtDefName",     "PrtBasName",   "PrtKind",   "PrtRemarkS01", "PrtType",
+    "ProtCount",     "PrtProt01",      "PrtProt02",    "PrtProtTitle01", "PrtProtTitle02", "PrtToolCount",
+    "PrtTool01",     "PrtTool02",      "PrtTool03",    "PrtTool04", "PrtTool05",    "PrtTool06"};
+const std::vector<int> kWidths = {32, 64, 64, 44, 192, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64};
+
+// Looks at the window once it is on the screen, uses it and closes it on its
+// close box.
+bool LookAndClose(HWND host, WindowSeen& seen) {
+  const std::vector<HWND> shown = native::ThreadWindows(host);
+  if (shown.size() != 1) return false;
+  seen.window = shown[0];
+  seen.caption = native::TextOf(seen.window);
+  GetWindowRect(seen.window, &seen.frame);
+  GetClientRect(seen.window, &seen.client);
+  seen.hostEnabledWhileOpen = IsWindowEnabled(host) != 0;
+  seen.edits = native::TextsByPlace(seen.window, "Edit");
+  seen.buttons = native::TextsByPlace(seen.window, "Button");
+  const ListView grid{native::FirstControl(seen.window, "SysListView32")};
+  seen.headerShown = grid.HeaderShown();
+  seen.headings = grid.Headings();
+  seen.widths = grid.Widths();
+  seen.rows = grid.Rows();
+  seen.firstRow = grid.Row(0);
+  seen.lastRow = grid.Row(grid.Rows() - 1);
+
+  native::Type(native::ControlAt(seen.window, "Edit", 110, 245), "  KV25W ");
+  native::Click(native::FirstControl(seen.window, "Button"));
+  seen.countAfterFind = native::TextOf(native::ControlAt(seen.window, "Edit", 5, 204));
+  seen.rowsAfterFind = grid.Rows();
+  seen.foundRow = grid.Row(0);
+  native::CloseBox(seen.window);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
+
+  native::HostWindow host;
+  WindowSeen seen;
+  TolvaneBool shown = 0;
+  {
+    native::Steps steps([&] { return LookAndClose(host.Get(), seen); });
+    shown = ShowForm("UltPrinter");
+    EXPECT_FALSE(steps.TimedOut());
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(IsWindow(seen.window)) << "the window is gone";
+  EXPECT_EQ(native::ThreadWindows(host.Get()), std::vector<HWND>{});
+
+  EXPECT_EQ(seen.caption, "Printer");
+  EXPECT_EQ(std::make_pair(seen.client.right, seen.client.bottom), std::make_pair(554L, 290L));
+  const LONG width = seen.frame.right - seen.frame.left, height = seen.frame.bottom - seen.frame.top;
+  EXPECT_EQ(std::make_pair(seen.frame.left, seen.frame.top),
+            std::make_pair((GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2))
+      << "centred";
+  EXPECT_FALSE(seen.hostEnabledWhileOpen) << "modal: the host's window takes no input meanwhile";
+  EXPECT_TRUE(IsWindowEnabled(host.Get()));
+  const std::map<std::pair<int, int>, std::string> edits = {
+      {{5, 204}, "RCount:55"}, {{5, 245}, "PrtDefName:"}, {{110, 245}, ""}};
+  EXPECT_EQ(seen.edits, edits);
+  EXPECT_EQ(seen.buttons, (std::map<std::pair<int, int>, std::string>{{{338, 242}, "Find"}}));
+  EXPECT_TRUE(seen.headerShown);
+  EXPECT_EQ(seen.headings, kHeadings);
+  EXPECT_EQ(seen.widths, kWidths);
+  EXPECT_EQ(seen.rows, 55) << "below the header row";
+  EXPECT_EQ(seen.firstRow, (std::vector<std::string>{"1", "KV20CM", "KV20CM", "1:Bas", "KV20CM____x", "1:Pos", "0",
+                                                      "99:Unknown", "99:Unknown", "99:Unknown", "99:Unknown", "0", "",
+                                                      "", "", "", "", ""}));
+  EXPECT_EQ(seen.lastRow.at(0), "55");
+  EXPECT_EQ(seen.countAfterFind, "RCount:1");
+  EXPECT_EQ(seen.rowsAfterFind, 1);
+  EXPECT_EQ(seen.foundRow, (std::vector<std::string>{"1", "KV25W", "KV20CM", "2:Derivative", "KV20CM__KV25W____x",
+                                                      "1:Pos", "0", "99:Unknown", "99:Unknown", "99:Unknown",
+                                                      "99:Unknown", "0", "", "", "", "", "", ""}));
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+// Before readiness, too: the window opens with the header row alone, which
+// cannot be fixed and so shows as the grid's one row.
+TEST_F(DiagnosticWindowOnDisplay, TheLibraryTimerTicksWhileTheWindowIsOpen) {
+  TempFolder folder;
+  StartWithLog(folder.File("host.log"));
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");
+  bool renamedWhileOpen = false;
+  bool headerShown = true;
+  std::vector<std::string> onlyRow;
+  std::string count;
+  {
+    native::Steps steps([&] {
+      const std::vector<HWND> shown = native::ThreadWindows();
+      if (shown.size() != 1 || !Exists(renamed)) return false;
+      renamedWhileOpen = true;
+      const ListView grid{native::FirstControl(shown[0], "SysListView32")};
+      headerShown = grid.HeaderShown();
+      if (grid.Rows() == 1) onlyRow = grid.Row(0);
+      count = native::TextOf(native::ControlAt(shown[0], "Edit", 5, 204));
+      native::CloseBox(shown[0]);
+      return true;
+    });
+    EXPECT_EQ(ShowForm("UltPrinter"), 1);
+  }
+  EXPECT_TRUE(renamedWhileOpen) << "the host never dispatched messages itself";
+  EXPECT_EQ(HostLogMessages(folder.File("host.log")), std::vector<std::string>{"...FTmA_Timer..."});
+  EXPECT_FALSE(headerShown);
+  EXPECT_EQ(onlyRow, kHeadings);
+  EXPECT_EQ(count, "RCount:0");
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+namespace {
+
+// Closes the one window of the thread on its close box once it is on the
+// screen; what it showed goes to seen, when given.
+struct CloseWhenShown {
+  WindowSeen* seen = nullptr;
+  std::function<bool()> ready = [] { return true; };  // when to close it
+
+  bool operator()() const {
+    const std::vector<HWND> shown = native::ThreadWindows();
+    if (shown.size() != 1 || !ready()) return false;
+    if (seen != nullptr) {
+      seen->window = shown[0];
+      seen->caption = native::TextOf(shown[0]);
+      seen->edits = native::TextsByPlace(shown[0], "Edit");
+      const ListView grid{native::FirstControl(shown[0], "SysListView32")};
+      seen->headerShown = grid.HeaderShown();
+      seen->rows = grid.Rows();
+    }
+    native::CloseBox(shown[0]);
+    return true;
+  }
+};
+
+}  // namespace
+
+// The common controls stay loaded when the library goes.  A fresh load
+// shows its own state through them: its own catalogue (none yet) and its own
+// timer, nothing of the load before.
+TEST_F(DiagnosticWindowOnDisplay, AFreshLoadShowsItsOwnStateThroughTheViewThatStayed) {
+  TOLVANE_FN(lib, CmdsInit)();
+  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+  WindowSeen first;
+  {
+    native::Steps steps(CloseWhenShown{&first});
+    EXPECT_EQ(ShowForm("UltPrinter"), 1);
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+  const HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+  lib.Unload();
+  EXPECT_FALSE(LibraryLoaded());
+  EXPECT_NE(controls, nullptr);
+  EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), controls) << "the common controls stay";
+
+  lib.Load();
+  TempFolder folder;
+  StartWithLog(folder.File("host.log"));
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");
+  WindowSeen second;
+  {
+    native::Steps steps(CloseWhenShown{&second, [&] { return Exists(renamed); }});
+    EXPECT_EQ(ShowForm("UltPrinter"), 1);
+    EXPECT_FALSE(steps.TimedOut()) << "the fresh load's timer ticks while its window is open";
+  }
+  EXPECT_EQ(first.edits[std::make_pair(5, 204)], "RCount:55");
+  EXPECT_EQ(first.rows, 55);
+  EXPECT_EQ(second.edits[std::make_pair(5, 204)], "RCount:0") << "the fresh load is not ready";
+  EXPECT_EQ(second.rows, 1) << "the header row alone, not fixed";
+  EXPECT_FALSE(second.headerShown);
+  EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{});
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns) {
+  TempFolder folder;
+  WriteFile(folder.File("Test01Falg.txt"), "");
+  // The timed query's first log line cannot be written: the tick fails.
+  const std::string unwritableLog = folder.File("missing" + kSep + "host.log");
+  struct Ending {
+    const char* how;
+    bool tickFails;
+    std::string outcome;  // "returned 1", or the message raised
+  };
+  const Ending endings[] = {
+      {"closed by the user", false, "returned 1"},
+      {"closed by a failing timer tick", true,
+       "CmnException:ERRNO:20200727_180001,Msg:I/O error: cannot open file \"" + unwritableLog +
+           "\": Path not found."},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.how);
+    TOLVANE_FN(lib, CmdsInit)();
+    if (ending.tickFails) {
+      const HostText log = U(unwritableLog), debugFolder = U(folder.Prefix());
+      TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
+      TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
+      TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
+    }
+    // Closes the window as the user does, or leaves it to the failing tick
+    // and only notes what is on the screen.
+    std::vector<std::string> seenWhileOpen;
+    HWND window = nullptr;
+    std::string outcome;
+    {
+      native::Steps steps([&] {
+        const std::vector<HWND> shown = native::ThreadWindows();
+        if (shown.empty()) return false;
+        window = shown[0];
+        for (HWND w : shown) seenWhileOpen.push_back(native::TextOf(w));
+        if (!ending.tickFails) native::CloseBox(window);
+        return true;
+      });
+      try {
+        outcome = "returned " + std::to_string(ShowForm("UltPrinter"));
+      } catch (const TObjCmnException& e) {
+        outcome = e.what();
+      }
+    }
+    EXPECT_EQ(outcome, ending.outcome);
+    EXPECT_EQ(seenWhileOpen, std::vector<std::string>{"Printer"});
+    EXPECT_FALSE(IsWindow(window)) << "once Cmds_ShowForm has returned";
+    EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{}) << "once Cmds_ShowForm has returned";
+    TOLVANE_FN(lib, Cmds_SetIsDebug)(0);
+    TOLVANE_FN(lib, CmdsUnInit)();
+  }
+}
+
+// A host that does not use the common controls and loads the library for
+// each job gets them only with the first window and keeps that one copy,
+// however many jobs it runs; of the library nothing stays: no handle, no
+// window and no window class.
+TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopyOfTheToolkit) {
+  if (CommonControlsLoaded()) {
+    // An earlier window of this process brought them along.
+    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
+    return;
+  }
+  constexpr int kCycles = 20;
+  EXPECT_FALSE(CommonControlsLoaded()) << "loading the library must not load the common controls";
+  lib.Unload();
+  const size_t handlesBefore = HandleCount();
+  size_t handlesAfterFirst = 0;
+  HMODULE controls = nullptr;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    lib.Load();
+    const HINSTANCE library = GetModuleHandleW(L"Tolvane.dll");
+    TOLVANE_FN(lib, CmdsInit)();
+    {
+      native::Steps steps(CloseWhenShown{});
+      EXPECT_EQ(ShowForm("UltPrinter"), 1);
+      EXPECT_FALSE(steps.TimedOut());
+    }
+    TOLVANE_FN(lib, CmdsUnInit)();
+    lib.Unload();
+    if (cycle == 0) {
+      controls = GetModuleHandleW(L"comctl32.dll");
+      handlesAfterFirst = HandleCount();
+    }
+    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), controls) << "one copy of the common controls";
+    EXPECT_EQ(native::ThreadWindows(), std::vector<HWND>{});
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    EXPECT_FALSE(GetClassInfoExW(library, L"TolvaneFormWindow", &cls)) << "the window class goes with the library";
+  }
+  EXPECT_NE(controls, nullptr);
+  EXPECT_GE(handlesAfterFirst, handlesBefore);
+  EXPECT_EQ(HandleCount(), handlesAfterFirst) << "every later job leaves what the first left";
+  lib.Load();
+}
+#else
+namespace {
 
 // The same on a virtual display.  This process links the toolkit, which
 // keeps its display connection for the life of the process and cannot open
@@ -163,34 +587,6 @@ void LookAndClose(void* data) {
 }
 
 }  // namespace
-
-TEST_F(DiagnosticWindow, OnlyRegisteredWindowNamesAfterStartUpAndBeforeShutDown) {
-  NoDisplay noDisplay;
-  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "registered by CmdsInit";
-  TOLVANE_FN(lib, CmdsInit)();
-  for (const char* name : {"Printer", "", "ultprinter", "TfrmUltPrinter", "UltPrinter "}) {
-    EXPECT_EQ(ShowForm(name), 0) << name;
-  }
-  TOLVANE_FN(lib, CmdsUnInit)();
-  EXPECT_EQ(ShowForm("UltPrinter"), 0) << "unregistered by CmdsUnInit";
-}
-
-TEST_F(DiagnosticWindow, WithoutADisplayTheWindowFailsThroughTheGuard) {
-  if (ToolkitHasADisplay()) {
-    // The window would open on that display and wait for ever to be closed.
-    EXPECT_EQ(RunAloneInANewProcess(), 0) << "the test failed in a process of its own";
-    return;
-  }
-  NoDisplay noDisplay;
-  TOLVANE_FN(lib, CmdsInit)();
-  TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \"\"");
-  setenv("DISPLAY", ":65000", 1);
-  EXPECT_EQ(CmnMessageOf([&] { ShowForm("UltPrinter"); }),
-            "CmnException:ERRNO:20200727_180001,Msg:Cannot open display \":65000\"");
-  TOLVANE_FN(lib, CmdsUnInit)();
-}
 
 TEST_F(DiagnosticWindowOnDisplay, ShowsThePrinterListModallyAndReturnsTrueOnceClosed) {
   TOLVANE_FN(lib, CmdsInit)();
@@ -339,7 +735,7 @@ TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns)
     SCOPED_TRACE(ending.how);
     TOLVANE_FN(lib, CmdsInit)();
     if (ending.tickFails) {
-      const std::u16string log = U(unwritableLog), debugFolder = U(folder.Prefix());
+      const HostText log = U(unwritableLog), debugFolder = U(folder.Prefix());
       TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
       TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
       TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
@@ -420,3 +816,4 @@ TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopy
         << "kB over " << kCycles - 1 << " jobs";
   }
 }
+#endif

@@ -27,7 +27,7 @@ const Decoded kUntouched{false,          kUntouchedText, kUntouchedText, kUntouc
 
 struct TextBuffer {
   TextBuffer() {
-    std::fill(std::begin(chars), std::end(chars), u'#');
+    std::fill(std::begin(chars), std::end(chars), TolvaneChar('#'));
     chars[kUntouchedText.size()] = 0;
   }
   TolvaneChar chars[64];
@@ -46,7 +46,7 @@ std::vector<uint8_t> Reply(uint8_t modeByte) {
 
 class EthernetReplyHostTest : public HostTest {
  protected:
-  Decoded Decode(const char16_t* reply) {
+  Decoded Decode(const TolvaneChar* reply) {
     TextBuffer a1, a2, a3, a4, mac;
     uint8_t flag = 7;
     const TolvaneBool result = TOLVANE_FN(lib, Cmds_GetCommandResult_Ethernet_Get)(
@@ -86,11 +86,11 @@ TEST_F(EthernetReplyHostTest, ANilOrShortReplyWritesNothing) {
   shorter.pop_back();
   EXPECT_EQ(Decode(PrinterSimulator::Hex(shorter)), kUntouched) << "22 bytes";
   EXPECT_EQ(Decode(std::string()), kUntouched);
-  EXPECT_EQ(Decode(static_cast<const char16_t*>(nullptr)), kUntouched);
+  EXPECT_EQ(Decode(static_cast<const TolvaneChar*>(nullptr)), kUntouched);
 }
 
 TEST_F(EthernetReplyHostTest, ATokenThatIsNotHexadecimalRaisesUnguardedAndWritesNothing) {
-  const std::u16string bad = U(PrinterSimulator::Hex(Reply(2)) + " ZZ");
+  const HostText bad = U(PrinterSimulator::Hex(Reply(2)) + " ZZ");
   TextBuffer a1, a2, a3, a4, mac;
   uint8_t flag = 7;
   try {

@@ -1,6 +1,8 @@
 // The library's export table: every export by its exact name, and nothing
 // else visible but the exception class that Tolvane.h defines.
+#include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <set>
 
 #include "HostFixture.h"
@@ -63,6 +65,24 @@ const char* const kExports[] = {
     "Cmds_ShowForm",
 };
 
+#if defined(_WIN32)
+// The names of the loaded library's export table, read from its image.
+std::set<std::string> DefinedSymbols() {
+  std::set<std::string> names;
+  const auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleW(L"Tolvane.dll"));
+  if (base == nullptr) return names;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (entry.VirtualAddress == 0) return names;
+  const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+  const auto* nameOffsets = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+    names.insert(reinterpret_cast<const char*>(base + nameOffsets[i]));
+  }
+  return names;
+}
+#else
 // Defined dynamic symbols of the library, as `nm -D --defined-only` lists them.
 std::set<std::string> DefinedSymbols() {
   std::set<std::string> symbols;
@@ -79,6 +99,7 @@ std::set<std::string> DefinedSymbols() {
   pclose(pipe);
   return symbols;
 }
+#endif
 
 }  // namespace
 
@@ -86,6 +107,9 @@ TEST_F(HostTest, EveryExportResolvesByItsName) {
   for (const char* name : kExports) EXPECT_TRUE(lib.Has(name)) << name;
 }
 
+// On Windows the export table holds the exports under their plain names
+// alone: no stdcall decoration ("@N"), no leading underscore, and nothing of
+// the exception class, whose type the host matches by its name.
 TEST_F(HostTest, OnlyTheExportsAndTheExceptionClassAreVisible) {
   std::set<std::string> expected(std::begin(kExports), std::end(kExports));
   for (const std::string& symbol : DefinedSymbols()) {
@@ -97,3 +121,51 @@ TEST_F(HostTest, OnlyTheExportsAndTheExceptionClassAreVisible) {
   }
   EXPECT_TRUE(expected.empty()) << "missing: " << *expected.begin();
 }
+
+#if !defined(_WIN32)
+namespace {
+
+// The functions Tolvane.h declares with TOLVANE_API: the one list from which
+// the Windows build writes its module-definition file.
+std::set<std::string> DeclaredExports() {
+  const std::string header = ReadFile(TOLVANE_SOURCE_DIR "/Src/runtime/Tolvane.h");
+  const std::regex declaration(R"(TOLVANE_API[^;{]*?TOLVANE_STDCALL\s*([A-Za-z_]\w*)\s*\()");
+  std::set<std::string> names;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration); it != std::sregex_iterator();
+       ++it) {
+    names.insert((*it)[1]);
+  }
+  return names;
+}
+
+// The global patterns of the version script: names, or prefixes ending in "*".
+std::vector<std::string> VersionScriptPatterns() {
+  const std::string script = ReadFile(TOLVANE_SOURCE_DIR "/Src/exports.map");
+  const std::string globals = script.substr(script.find("global:"), script.find("extern") - script.find("global:"));
+  const std::regex pattern(R"(([A-Za-z_]\w*\*?);)");
+  std::vector<std::string> patterns;
+  for (auto it = std::sregex_iterator(globals.begin(), globals.end(), pattern); it != std::sregex_iterator(); ++it) {
+    patterns.push_back((*it)[1]);
+  }
+  return patterns;
+}
+
+bool Matches(const std::string& name, const std::string& pattern) {
+  if (!pattern.empty() && pattern.back() == '*') return name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+  return name == pattern;
+}
+
+}  // namespace
+
+// The header, this table and the version script agree; the Windows build
+// checks its export table against the same table.
+TEST_F(HostTest, TheHeaderDeclaresExactlyTheExportsAndTheVersionScriptKeepsEach) {
+  EXPECT_EQ(DeclaredExports(), std::set<std::string>(std::begin(kExports), std::end(kExports)));
+  const std::vector<std::string> patterns = VersionScriptPatterns();
+  ASSERT_FALSE(patterns.empty());
+  for (const std::string& name : DeclaredExports()) {
+    EXPECT_TRUE(std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return Matches(name, p); }))
+        << name << " is not kept by Src/exports.map";
+  }
+}
+#endif

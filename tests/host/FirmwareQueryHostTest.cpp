@@ -42,14 +42,14 @@ class FirmwareHostTest : public HostTest {
   }
   // Turned on after readiness, so the log holds the query's lines only.
   void DebugOn() {
-    const std::u16string path = U(log);
+    const HostText path = U(log);
     TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }
 
   // Each output buffer starts with kUntouched, to see which were written.
   Outputs Query(const std::string& baseUrl, const std::string& name) {
-    const std::u16string base = U(baseUrl), model = U(name);
+    const HostText base = U(baseUrl), model = U(name);
     // As large as the library promises each output can be, and no larger.
     std::vector<std::vector<TolvaneChar>> buffers(5, std::vector<TolvaneChar>(65537, 0));
     for (auto& buffer : buffers) std::copy_n(U(kUntouched).c_str(), sizeof kUntouched, buffer.data());
@@ -95,9 +95,11 @@ TEST_F(FirmwareHostTest, TheNameIsJoinedWithoutEncoding) {
   } cases[] = {
       {"RJ290", "GET /fw?name=RJ290 HTTP/1.1"},
       {"A&b=c", "GET /fw?name=A&b=c HTTP/1.1"},
-      {"\xC3\xA9", "GET /fw?name=\xC3\xA9 HTTP/1.1"},
+      // WinHTTP sends what lies beyond ASCII percent-encoded, as UTF-8.
+      {"\xC3\xA9", ClientSays("GET /fw?name=\xC3\xA9 HTTP/1.1", "GET /fw?name=%C3%A9 HTTP/1.1")},
       // The client keeps the fragment to itself.
       {"Q70#x", "GET /fw?name=Q70 HTTP/1.1"},
+      {"a\"<>{|}^`[]\\%41'", "GET /fw?name=a\"<>{|}^`[]\\%41' HTTP/1.1"},
   };
   for (const auto& c : cases) {
     const Outputs out = Query(server.Url("/fw"), c.name);
@@ -187,6 +189,9 @@ TEST_F(FirmwareHostTest, NoOutputGrowsPastItsBound) {
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
+const char* const kSilenceMessage = ClientSays(
+    "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds", "The operation timed out");
+
 struct FailedRequest {
   const char* name;
   Server::Reply reply;
@@ -225,13 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, FirmwareFailureHostTest,
     ::testing::Values(
         FailedRequest{"ErrorStatus", Server::Status(500, kTwoElements), false,
-                      "The requested URL returned error: 500"},
+                      ClientSays("The requested URL returned error: 500", "HTTP/1.1 500 Scripted")},
         FailedRequest{"ErrorStatusWhileDebugging", Server::Status(503, kTwoElements), true,
-                      "The requested URL returned error: 503"},
-        FailedRequest{"Silence", Server::Silent(), false,
-                      "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds"},
-        FailedRequest{"SilenceWhileDebugging", Server::Silent(), true,
-                      "Operation too slow. Less than 1 bytes/sec transferred the last 5 seconds"}),
+                      ClientSays("The requested URL returned error: 503", "HTTP/1.1 503 Scripted")},
+        FailedRequest{"Silence", Server::Silent(), false, kSilenceMessage},
+        FailedRequest{"SilenceWhileDebugging", Server::Silent(), true, kSilenceMessage}),
     [](const ::testing::TestParamInfo<FailedRequest>& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareHostTest, BeforeReadinessNothingIsRequestedAndNoOutputWritten) {
@@ -268,7 +271,7 @@ TEST_F(FirmwareHostTest, AfterAQueryTheLibraryUnloadsAndLoadsAgain) {
       TOLVANE_FN(lib, CmdsUnInit)();
     }
     lib.Unload();
-    EXPECT_EQ(ReadFile("/proc/self/maps").find("libtolvane.so"), std::string::npos) << "round " << round;
+    EXPECT_FALSE(LibraryLoaded()) << "round " << round;
     lib.Load();
   }
 }

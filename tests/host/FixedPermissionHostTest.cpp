@@ -66,7 +66,7 @@ TEST_F(FixedPermissionTest, OtherNumbersAreNotFoundWithoutTheCatalogue) {
     EXPECT_EQ(Ask(number), (Answer{0, 0, ""})) << number;
   }
   TolvaneBool found = 7;
-  TolvaneChar tip[82] = {u'#'};
+  TolvaneChar tip[82] = {TolvaneChar('#')};
   EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetPermissionByNo)(nullptr, &found, tip), 0);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(tip[0], 0);

@@ -40,14 +40,14 @@ TEST_F(HostTest, BeforeReadinessADownloadStartsNothing) {
   TOLVANE_FN(lib, CmdsInit)();
   const std::string path = folder.File("font.bin");
   WriteFile(path, std::string(100, 'x'));
-  const std::u16string file = U(path);
-  char16_t msg[16] = {u'#', u'#'};
+  const HostText file = U(path);
+  TolvaneChar msg[16] = {TolvaneChar('#'), TolvaneChar('#')};
   uint8_t id[40] = {'#'};
   int32_t msgLen = -1, idLen = -1;
   EXPECT_EQ(TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download)(file.c_str(), msg, &msgLen, id,
                                                                   &idLen),
             0);
-  EXPECT_EQ(msg[0], u'\0');
+  EXPECT_EQ(msg[0], TolvaneChar('\0'));
   EXPECT_EQ(msgLen, 0);
   EXPECT_EQ(idLen, 0);
   EXPECT_EQ(id[0], '#');
@@ -56,7 +56,7 @@ TEST_F(HostTest, BeforeReadinessADownloadStartsNothing) {
 }
 
 TEST_F(HostTest, AStopBeforeCmdsInitRaises) {
-  const std::u16string id = U("0123456789ABCDEF0123456789ABCDEF");
+  const HostText id = U("0123456789ABCDEF0123456789ABCDEF");
   const std::string message = CmnMessageOf(
       [&] { TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download__Stop)(id.c_str()); });
   EXPECT_EQ(message.rfind("CmnException:ERRNO:20200718_180001,Msg:", 0), 0u) << message;

@@ -54,9 +54,9 @@ class FontDownloadHost : public HostTest {
   };
   StartResult Start(const std::string& path) {
     StartResult r;
-    const std::u16string file = U(path);
-    char16_t msg[64];
-    std::fill(std::begin(msg), std::end(msg), u'#');
+    const HostText file = U(path);
+    TolvaneChar msg[64];
+    std::fill(std::begin(msg), std::end(msg), TolvaneChar('#'));
     uint8_t id[64];
     std::fill(std::begin(id), std::end(id), '#');
     r.result = TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download)(file.c_str(), msg, &r.msgLen,
@@ -67,7 +67,7 @@ class FontDownloadHost : public HostTest {
     return r;
   }
   bool Stop(const std::string& id) {
-    const std::u16string text = U(id);
+    const HostText text = U(id);
     return TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download__Stop)(text.c_str()) != 0;
   }
 

@@ -214,17 +214,44 @@ TEST_F(FontDownloadHost, AnEmptyFileEndsIncompleteWithoutPackets) {
   EXPECT_TRUE(LogLinesStartingWith("    Execute_Part_DownloadFile_ResetPrinter").empty());
 }
 
-TEST_F(FontDownloadHost, APackageSizeBelowZeroSendsNothingAndEndsIncomplete) {
-  sim.SetPackageSize(-1024);
+// A package size below zero sends nothing and ends incomplete, also when the
+// file is smaller than the size's magnitude and the count comes out at one.
+struct NegativeSizeCase {
+  const char* name;
+  int32_t packageSize;
+  const char* maxEvent;  // the package count as the formula gives it
+  const char* rest;
+};
+
+void PrintTo(const NegativeSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class NegativeSizeCases : public FontDownloadHost,
+                          public ::testing::WithParamInterface<NegativeSizeCase> {};
+
+TEST_P(NegativeSizeCases, APackageSizeBelowZeroSendsNothingAndEndsIncomplete) {
+  const NegativeSizeCase& c = GetParam();
+  sim.SetPackageSize(c.packageSize);
   Download(FontFile(2500));
-  // 2500 div -1024 is -2, and the rest 452 adds one package.
   EXPECT_EQ(Events(), (std::vector<std::string>{"3 LblPInfo.Visible:1", "3 proA.Visible:1", "1",
                                                 "3 proA.Position:0", "4 OpenPortState:1",
-                                                "3 proA.Max:-1", "4 DownResState:0",
+                                                c.maxEvent, "4 DownResState:0",
                                                 "4 ThdFinished:1"}));
   EXPECT_TRUE(sim.FontPackets().empty());
-  EXPECT_TRUE(Contains(LogMessages(), "    LastPackageNum:452"));
+  EXPECT_EQ(Writes(), std::vector<std::vector<uint8_t>>{Sim::GetValCommand("pack_length")})
+      << "no packet and no reset";
+  const std::vector<std::string> log = LogMessages();
+  EXPECT_TRUE(Contains(log, std::string("    LastPackageNum:") + c.rest));
+  EXPECT_TRUE(Contains(log, "    (LogId:20200719_085801) Down End! Fail!"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, NegativeSizeCases,
+    ::testing::Values(
+        // 2500 div -1024 is -2, and the rest 452 adds one package.
+        NegativeSizeCase{"CountBelowZero", -1024, "3 proA.Max:-1", "452"},
+        // 2500 div -4096 is 0, and the rest 2500 adds one package.
+        NegativeSizeCase{"CountOfOne", -4096, "3 proA.Max:1", "2500"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontDownloadHost, APackageSizeOfZeroFailsTheDownloadAndClosesThePort) {
   sim.SetPackageSize(0);
@@ -345,7 +372,7 @@ class UnwritableLogCases : public FontDownloadHost,
 TEST_P(UnwritableLogCases, EveryEventStillReachesTheHost) {
   const UnwritableLogCase& c = GetParam();
   sim.SetFault(Sim::Call::OpenPort, c.openPort);
-  const std::u16string log = U(folder.File("no-such-folder/host.log"));
+  const HostText log = U(folder.File("no-such-folder/host.log"));
   TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
   Download(FontFile(1500));
   EXPECT_EQ(Events(), (std::vector<std::string>{"3 LblPInfo.Visible:1", "3 proA.Visible:1", "1",

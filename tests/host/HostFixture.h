@@ -15,8 +15,8 @@ class HostTest : public ::testing::Test {
   HostLibrary lib;
 
   // A host's text argument.
-  static std::u16string U(const std::string& utf8) { return FromUtf8(utf8); }
-  static std::string S(const std::u16string& text) { return ToUtf8(text); }
+  static HostText U(const std::string& utf8) { return FromUtf8(utf8); }
+  static std::string S(const HostText& text) { return ToUtf8(text); }
 
   // Message of the TObjCmnException that call raises; fails the test when it
   // raises nothing or something else.
@@ -38,10 +38,10 @@ class HostTest : public ::testing::Test {
   // The usual start: CmdsInit, a log file in folder and the debug switch on.
   void StartWithLog(const std::string& logFile) {
     TOLVANE_FN(lib, CmdsInit)();
-    const std::u16string path = U(logFile);
+    const HostText path = U(logFile);
     TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
     // The catalogue's debug copies go beside the log, not into the current folder.
-    const std::u16string folder = U(logFile.substr(0, logFile.rfind('/') + 1));
+    const HostText folder = U(logFile.substr(0, logFile.rfind(kHostDelimiter) + 1));
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(folder.c_str());
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }

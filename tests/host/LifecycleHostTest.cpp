@@ -41,16 +41,30 @@ TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
     EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0) << "a fresh load starts unready";
     TOLVANE_FN(lib, CmdsInit)();
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+    // A dispatch must not pin the library either, also one that had a
+    // message of the host's to dispatch.
+#if defined(_WIN32)
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+#endif
+    TOLVANE_FN(lib, TolvaneProcessMessages)();
     TOLVANE_FN(lib, CmdsUnInit)();
     lib.Unload();
-    EXPECT_EQ(ReadFile("/proc/self/maps").find("libtolvane.so"), std::string::npos)
-        << "unloading must really unload";
+    EXPECT_FALSE(LibraryLoaded()) << "unloading must really unload";
   }
 }
 
 TEST_F(HostTest, TheLogMutexExistsWhileTheLibraryIsStarted) {
   // The mutex is system-wide: other processes may hold it too.
   const std::string name = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
+#if defined(_WIN32)
+  // The system removes a named object with its last handle: what this
+  // process must not keep is a handle.
+  const size_t handles = HandleCount();
+  TOLVANE_FN(lib, CmdsInit)();
+  EXPECT_TRUE(NamedMutexExists(name));
+  TOLVANE_FN(lib, CmdsUnInit)();
+  EXPECT_EQ(HandleCount(), handles);
+#else
   EXPECT_FALSE(MappedByThisProcess(name)) << "loading makes nothing";
   TOLVANE_FN(lib, CmdsInit)();
   EXPECT_TRUE(Exists("/dev/shm/" + name));
@@ -58,4 +72,5 @@ TEST_F(HostTest, TheLogMutexExistsWhileTheLibraryIsStarted) {
   TOLVANE_FN(lib, CmdsUnInit)();
   EXPECT_FALSE(MappedByThisProcess(name));
   EXPECT_FALSE(LeftBehind(name));
+#endif
 }

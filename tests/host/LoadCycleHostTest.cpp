@@ -1,6 +1,8 @@
 // Loading, starting, shutting down and unloading the library many times in
 // one process leaves no thread, mutex, shared-memory object or file handle.
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -14,19 +16,10 @@ namespace {
 const char kEventMutex[] = "CED_Mutex_EAB51DB13819401C8A286A5ACFB36558";
 const char kLogMutex[] = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
 
-size_t EntriesOf(const char* folder) {
-  size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    ++n;
-  }
-  return n;
-}
-
 // A joined thread leaves the task list a moment after it has ended.
 bool TasksReturnTo(size_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (EntriesOf("/proc/self/task") != count) {
+  while (ThreadCount() != count) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -38,6 +31,9 @@ bool TasksReturnTo(size_t count) {
 // process's first other thread (ThreadSanitizer does), so one is started,
 // joined and seen gone first.
 size_t TasksBeforeTheLibrary() {
+#if defined(_WIN32)
+  std::thread([] {}).join();
+#else
   pid_t helper = 0;
   std::thread([&helper] { helper = gettid(); }).join();
   const std::string entry = "/proc/self/task/" + std::to_string(helper);
@@ -45,7 +41,19 @@ size_t TasksBeforeTheLibrary() {
   while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return EntriesOf("/proc/self/task");
+#endif
+  return ThreadCount();
+}
+
+// Whether this process holds the named mutex.  The system removes a named
+// object with its last handle, so on Windows only the handle count below
+// shows one left behind.
+bool HoldsMutex(const char* name) {
+#if defined(_WIN32)
+  return NamedMutexExists(name);
+#else
+  return MappedByThisProcess(name);
+#endif
 }
 
 }  // namespace
@@ -54,24 +62,27 @@ size_t TasksBeforeTheLibrary() {
 TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
   lib.Unload();
   const size_t tasks = TasksBeforeTheLibrary();
-  const size_t fds = EntriesOf("/proc/self/fd");
+  const size_t handles = HandleCount();
   for (int round = 0; round < 100; ++round) {
     lib.Load();
     TOLVANE_FN(lib, CmdsInit)();
-    const size_t started = EntriesOf("/proc/self/task");
-    const bool mutexMapped = MappedByThisProcess(kEventMutex);
+    const size_t started = ThreadCount();
+    const bool mutexHeld = HoldsMutex(kEventMutex);
     TOLVANE_FN(lib, CmdsUnInit)();
     ASSERT_EQ(started, tasks + 1) << "the supervisor runs, round " << round;
-    ASSERT_TRUE(mutexMapped) << "round " << round;
+    ASSERT_TRUE(mutexHeld) << "round " << round;
     // CmdsUnInit returns only once the supervisor has seen its stop and ended.
     ASSERT_TRUE(TasksReturnTo(tasks)) << "the supervisor outlives CmdsUnInit, round " << round;
     lib.Unload();
-    ASSERT_EQ(EntriesOf("/proc/self/task"), tasks) << "round " << round;
-    ASSERT_EQ(EntriesOf("/proc/self/fd"), fds) << "round " << round;
-    const std::string maps = ReadFile("/proc/self/maps");
-    ASSERT_EQ(maps.find("libtolvane.so"), std::string::npos) << "round " << round;
-    ASSERT_EQ(maps.find("/dev/shm/"), std::string::npos) << "round " << round;
+    ASSERT_EQ(ThreadCount(), tasks) << "round " << round;
+    ASSERT_EQ(HandleCount(), handles) << "round " << round;
+    ASSERT_FALSE(LibraryLoaded()) << "round " << round;
+#if !defined(_WIN32)
+    ASSERT_EQ(ReadFile("/proc/self/maps").find("/dev/shm/"), std::string::npos) << "round " << round;
+#endif
   }
+#if !defined(_WIN32)
   EXPECT_FALSE(LeftBehind(kEventMutex));
   EXPECT_FALSE(LeftBehind(kLogMutex));
+#endif
 }

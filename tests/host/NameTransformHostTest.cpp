@@ -31,9 +31,9 @@ class NameTransformHostTest : public HostTest {
   }
 
   template <class Export>
-  static Transformed Run(Export transform, const char16_t* name) {
+  static Transformed Run(Export transform, const TolvaneChar* name) {
     TolvaneChar out[64];
-    std::fill(std::begin(out), std::end(out), u'#');
+    std::fill(std::begin(out), std::end(out), TolvaneChar('#'));
     out[kUntouchedText.size()] = 0;
     const TolvaneBool result = transform(name, out);
     return {result, S(out)};
@@ -87,7 +87,7 @@ TEST_F(NameTransformHostTest, OnceReadyADerivativeGivesItsCatalogueBaseName) {
 TEST_F(NameTransformHostTest, OnceReadyTheLogLineSaysSoBeforeTheCatalogueIsAsked) {
   TOLVANE_FN(lib, CmdsInit)();
   MakeReady();
-  const std::u16string path = U(LogFile());
+  const HostText path = U(LogFile());
   TOLVANE_FN(lib, Cmds_SetLogFile)(path.c_str());
   TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   EXPECT_EQ(Name("S76Q"), (Transformed{1, "S86Q"}));

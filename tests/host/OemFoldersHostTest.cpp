@@ -20,9 +20,9 @@ class OemFoldersTest : public HostTest {
   void Start(const std::string& toolType, const std::string& oemCo) {
     StartWithLog(logFolder.File("host.log"));
     // The debug switch makes the readiness step copy the catalogue there.
-    const std::u16string copies = U(logFolder.Prefix());
+    const HostText copies = U(logFolder.Prefix());
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(copies.c_str());
-    const std::u16string t = U(toolType), c = U(oemCo);
+    const HostText t = U(toolType), c = U(oemCo);
     TOLVANE_FN(lib, Cmds_SetToolType)(t.c_str());
     TOLVANE_FN(lib, Cmds_SetOemCo)(c.c_str());
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
@@ -32,7 +32,7 @@ class OemFoldersTest : public HostTest {
   Folder Ask(Fn* fn) {
     TolvaneBool ok = 7;
     TolvaneChar buffer[512];
-    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    std::fill(std::begin(buffer), std::end(buffer), TolvaneChar('#'));
     fn(&ok, buffer);
     EXPECT_LE(ok, 1);
     return {ok == 1, S(buffer)};
@@ -51,19 +51,19 @@ class OemFoldersTest : public HostTest {
 
 TEST_F(OemFoldersTest, FactoryToolBuildsAndAnswersItsFolders) {
   Start("POS", "Pos_FactoryTool");
-  const std::string base = appData.Path() + "/PO10001Fty/";
+  const std::string base = appData.Path() + kSep + "PO10001Fty" + kSep;
   EXPECT_TRUE(std::filesystem::is_directory(base + "OcUserData"));
   EXPECT_TRUE(std::filesystem::is_directory(base + "OcUserDefined01"));
   const Folder b = Base(), d = UserData(), u = UserDefined();
   EXPECT_TRUE(b.ok);
   EXPECT_EQ(b.path, base);
   EXPECT_TRUE(d.ok);
-  EXPECT_EQ(d.path, base + "OcUserData/");
+  EXPECT_EQ(d.path, base + "OcUserData" + kSep);
   EXPECT_TRUE(u.ok);
-  EXPECT_EQ(u.path, base + "OcUserDefined01/");
+  EXPECT_EQ(u.path, base + "OcUserDefined01" + kSep);
   EXPECT_TRUE(Logged("(Oem_Pos_FactoryTool____x:)(...)(Tolvane.dll):"));
   EXPECT_TRUE(Logged("(xxxxTempID20201010_120001_CheckOcBaseUs_xerDataPath:)(...)(Tolvane.dll):"
-                     ",Oc_BasePath____x:" + base + ",Oc_BaseUserDataPath____x:" + base + "OcUserData/"));
+                     ",Oc_BasePath____x:" + base + ",Oc_BaseUserDataPath____x:" + base + "OcUserData" + kSep));
   EXPECT_TRUE(Logged("(xxxxTempID20201010_115901_Init_AfterOe_xmSet:)(...)(Tolvane.dll):"));
   EXPECT_TRUE(Logged("(xxxxTempID20201010_102301__Cmds_GetOcBasePa_xth:)(...)(Tolvane.dll):"));
   EXPECT_TRUE(Logged("(xxxx temp ID:20201010_101901:)(...)(Tolvane.dll):"));
@@ -72,17 +72,17 @@ TEST_F(OemFoldersTest, FactoryToolBuildsAndAnswersItsFolders) {
 
 TEST_F(OemFoldersTest, LaterSettingsDoNotChangeTheVariant) {
   Start("POS", "Pos_FactoryTool");
-  const std::u16string label = U("Label");
+  const HostText label = U("Label");
   TOLVANE_FN(lib, Cmds_SetToolType)(label.c_str());
   TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
   EXPECT_FALSE(Base().ok);
   EXPECT_EQ(Base().path, "");
   EXPECT_FALSE(UserData().ok);
   // The third export tests the base folder only, not the settings or its own folder.
-  std::filesystem::remove(appData.Path() + "/PO10001Fty/OcUserDefined01");
+  std::filesystem::remove(appData.Path() + kSep + "PO10001Fty" + kSep + "OcUserDefined01");
   const Folder u = UserDefined();
   EXPECT_TRUE(u.ok);
-  EXPECT_EQ(u.path, appData.Path() + "/PO10001Fty/OcUserDefined01/");
+  EXPECT_EQ(u.path, appData.Path() + kSep + "PO10001Fty" + kSep + "OcUserDefined01" + kSep);
   TOLVANE_FN(lib, CmdsUnInit)();
   EXPECT_FALSE(UserDefined().ok);
 }
@@ -109,13 +109,13 @@ TEST_F(OemFoldersTest, OtherSettingsChooseVariantsWithoutFolders) {
     EXPECT_FALSE(Base().ok);
     EXPECT_FALSE(UserData().ok);
     EXPECT_FALSE(UserDefined().ok);
-    EXPECT_FALSE(Exists(appData.Path() + "/PO10001Fty"));
+    EXPECT_FALSE(Exists(appData.Path() + kSep + "PO10001Fty"));
     TOLVANE_FN(lib, CmdsUnInit)();
   }
 }
 
 TEST_F(OemFoldersTest, BeforeTheFirstReadinessStepNothingIsAnswered) {
-  const std::u16string t = U("POS"), c = U("Pos_FactoryTool");
+  const HostText t = U("POS"), c = U("Pos_FactoryTool");
   TOLVANE_FN(lib, Cmds_SetToolType)(t.c_str());
   TOLVANE_FN(lib, Cmds_SetOemCo)(c.c_str());
   TOLVANE_FN(lib, CmdsInit)();

@@ -20,16 +20,16 @@ inline std::ostream& operator<<(std::ostream& out, const PermissionAnswer& a) {
 class PermissionHostTest : public HostTest {
  protected:
   void SetBaseName(const std::string& name) {
-    const std::u16string text = U(name);
+    const HostText text = U(name);
     TOLVANE_FN(lib, Cmds_SetPrinterBasName)(text.c_str());
   }
   // Cmds_GetPermissionByNo with a Tip buffer of the documented 82 units,
   // filled with '#' first, so a missing terminator shows.
   PermissionAnswer Ask(const std::string& number) {
-    const std::u16string no = U(number);
+    const HostText no = U(number);
     TolvaneBool found = 7;
     TolvaneChar tip[82];
-    std::fill(std::begin(tip), std::end(tip), u'#');
+    std::fill(std::begin(tip), std::end(tip), TolvaneChar('#'));
     const int32_t value = TOLVANE_FN(lib, Cmds_GetPermissionByNo)(no.c_str(), &found, tip);
     return {value, found, S(tip)};
   }

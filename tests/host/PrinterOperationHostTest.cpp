@@ -33,7 +33,7 @@ constexpr int32_t kUntouchedLen = -7;
 
 struct TextBuffer {
   TextBuffer() {
-    std::fill(std::begin(chars), std::end(chars), u'#');
+    std::fill(std::begin(chars), std::end(chars), TolvaneChar('#'));
     chars[kUntouchedText.size()] = 0;
   }
   TolvaneChar chars[64];
@@ -87,7 +87,7 @@ class PrinterOperationHostTest : public HostTest {
 
   // The host log from now on, into path.
   void LogTo(const std::string& path) {
-    const std::u16string text = U(path);
+    const HostText text = U(path);
     TOLVANE_FN(lib, Cmds_SetLogFile)(text.c_str());
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }
@@ -95,7 +95,7 @@ class PrinterOperationHostTest : public HostTest {
 
   // The base name; with derive, also the configuration-print method from it.
   void SetBaseName(const std::string& name, bool derive = true) {
-    const std::u16string text = U(name);
+    const HostText text = U(name);
     TOLVANE_FN(lib, Cmds_SetPrinterBasName)(text.c_str());
     if (derive) TOLVANE_FN(lib, Cmds_DoAfterInitPara_SetPermission)();
   }
@@ -106,7 +106,7 @@ class PrinterOperationHostTest : public HostTest {
     return {result, done};
   }
 
-  GetValAnswer GetVal(bool openClose, int32_t kind, const char16_t* key, int32_t area,
+  GetValAnswer GetVal(bool openClose, int32_t kind, const TolvaneChar* key, int32_t area,
                       int32_t maxRetries = 3, int32_t sleepMs = 1) {
     TolvaneBool done = 7;
     TextBuffer value;
@@ -117,7 +117,7 @@ class PrinterOperationHostTest : public HostTest {
     return {result, done, S(value.chars), len};
   }
 
-  ByNoAnswer ByNo(const char16_t* cmdNo, bool openClose) {
+  ByNoAnswer ByNo(const TolvaneChar* cmdNo, bool openClose) {
     TolvaneBool done = 7;
     int32_t state = 7;
     TextBuffer t[5];
@@ -199,7 +199,7 @@ TEST_F(PrinterOperationHostTest, GetValReadsTheAnswerByteAfterAPause) {
   Start();
   using Step = PrinterSimulator::ReadStep;
   sim.ScriptReads({Step(std::vector<uint8_t>{}), Step(std::vector<uint8_t>{0xFF})});
-  EXPECT_EQ(GetVal(true, 1, u"KN__bt_small_app", 0, 3, 20), (GetValAnswer{1, 1, "255", 3}));
+  EXPECT_EQ(GetVal(true, 1, HOST_TEXT("KN__bt_small_app"), 0, 3, 20), (GetValAnswer{1, 1, "255", 3}));
   EXPECT_EQ(Names(sim.Calls()),
             Names(Join({kOpen, {Call::WriteData, Call::ReadData, Call::ReadData}, kClose})));
   EXPECT_EQ(Written(), PrinterSimulator::GetKeyCommand(115, 0));
@@ -212,15 +212,15 @@ TEST_F(PrinterOperationHostTest, GetValAsksEachKeyByItsNumberInTheGivenArea) {
   Start();
   sim.SetKeyValue(106, 42);
   struct Case {
-    const char16_t* key;
+    const TolvaneChar* key;
     int32_t area;
     int16_t keyNo;
     uint8_t areaByte;
     GetValAnswer expected;
   };
   const Case cases[] = {
-      {u"KN__bt_need_pwd", 258, 106, 0x02, {1, 1, "42", 2}},
-      {u"KN__bt_small_app", 7, 115, 0x07, {1, 1, "0", 1}},
+      {HOST_TEXT("KN__bt_need_pwd"), 258, 106, 0x02, {1, 1, "42", 2}},
+      {HOST_TEXT("KN__bt_small_app"), 7, 115, 0x07, {1, 1, "0", 1}},
   };
   for (const Case& c : cases) {
     sim.Clear();
@@ -234,11 +234,11 @@ TEST_F(PrinterOperationHostTest, GetValSendsNothingForOtherKindsAndKeys) {
   Start();
   struct Case {
     int32_t kind;
-    const char16_t* key;
+    const TolvaneChar* key;
   };
   const Case cases[] = {
-      {2, u"KN__bt_small_app"}, {0, u"KN__bt_need_pwd"}, {1, u"KN__manu_id"},
-      {1, u"kn__bt_need_pwd"},  {1, u""},                {1, nullptr},
+      {2, HOST_TEXT("KN__bt_small_app")}, {0, HOST_TEXT("KN__bt_need_pwd")}, {1, HOST_TEXT("KN__manu_id")},
+      {1, HOST_TEXT("kn__bt_need_pwd")},  {1, HOST_TEXT("")},                {1, nullptr},
   };
   for (const Case& c : cases) {
     for (bool openClose : {true, false}) {
@@ -255,7 +255,7 @@ TEST_F(PrinterOperationHostTest, GetValGivesUpAfterTheRetriesAndClosesThePort) {
   sim.SetSilent(true);
   for (int32_t maxRetries : {0, 2}) {
     sim.Clear();
-    EXPECT_EQ(GetVal(true, 1, u"KN__bt_need_pwd", 0, maxRetries, 1), kNoValue);
+    EXPECT_EQ(GetVal(true, 1, HOST_TEXT("KN__bt_need_pwd"), 0, maxRetries, 1), kNoValue);
     const Calls reads(static_cast<size_t>(maxRetries + 1), Call::ReadData);
     EXPECT_EQ(Names(sim.Calls()), Names(Join({kOpen, {Call::WriteData}, reads, kClose})));
   }
@@ -263,7 +263,7 @@ TEST_F(PrinterOperationHostTest, GetValGivesUpAfterTheRetriesAndClosesThePort) {
 
 TEST_F(PrinterOperationHostTest, BeforeReadinessGetValReadsNothing) {
   Start(false);
-  EXPECT_EQ(GetVal(true, 1, u"KN__bt_need_pwd", 0), kNoValue);
+  EXPECT_EQ(GetVal(true, 1, HOST_TEXT("KN__bt_need_pwd"), 0), kNoValue);
   EXPECT_TRUE(sim.Records().empty());
 }
 
@@ -272,13 +272,13 @@ TEST_F(PrinterOperationHostTest, BeforeReadinessGetValReadsNothing) {
 TEST_F(PrinterOperationHostTest, TheNumberedCommandSendsTheSelfTestBytesForCapabilityThree) {
   Start();
   SetBaseName("WS400", false);
-  EXPECT_EQ(ByNo(u"CMD9999030101", true),
+  EXPECT_EQ(ByNo(HOST_TEXT("CMD9999030101"), true),
             (ByNoAnswer{0, 1, 1, {"1B 1B 00", "", "", "", ""}, {8, 0, 0, 0, 0}}));
   EXPECT_EQ(Names(sim.Calls()), Names(Join({kOpen, {Call::WriteData}, kClose})));
   EXPECT_EQ(Written(), (std::vector<uint8_t>{0x1B, 0x1B, 0x00}));
 
   sim.Clear();
-  EXPECT_EQ(ByNo(u"CMD9999030101", false).state, 1);
+  EXPECT_EQ(ByNo(HOST_TEXT("CMD9999030101"), false).state, 1);
   EXPECT_EQ(Names(sim.Calls()), Names({Call::IsPortOpen, Call::WriteData}));
 }
 
@@ -286,21 +286,21 @@ TEST_F(PrinterOperationHostTest, TheNumberedCommandRunsOnlyForItsNumberAndTheCat
   Start();
   struct Case {
     const char* baseName;
-    const char16_t* cmdNo;
+    const TolvaneChar* cmdNo;
   };
   const Case cases[] = {
-      {"WS400", u"cmd9999030101"},
-      {"WS400", u"CMD9999030102"},
-      {"WS400", u" CMD9999030101"},
+      {"WS400", HOST_TEXT("cmd9999030101")},
+      {"WS400", HOST_TEXT("CMD9999030102")},
+      {"WS400", HOST_TEXT(" CMD9999030101")},
       {"WS400", nullptr},
-      {"E9", u"CMD9999030101"},       // 3 by the fixed rule, but no catalogue row
-      {"VR-U750", u"CMD9999030101"},  // 1 by the fixed rule
-      {"", u"CMD9999030101"},
+      {"E9", HOST_TEXT("CMD9999030101")},       // 3 by the fixed rule, but no catalogue row
+      {"VR-U750", HOST_TEXT("CMD9999030101")},  // 1 by the fixed rule
+      {"", HOST_TEXT("CMD9999030101")},
   };
   for (const Case& c : cases) {
     SetBaseName(c.baseName, false);
     sim.Clear();
-    EXPECT_EQ(ByNo(c.cmdNo, false), kNotRun) << c.baseName << " " << S(c.cmdNo ? c.cmdNo : u"");
+    EXPECT_EQ(ByNo(c.cmdNo, false), kNotRun) << c.baseName << " " << S(c.cmdNo ? c.cmdNo : HOST_TEXT(""));
     EXPECT_EQ(Names(sim.Calls()), Names({Call::IsPortOpen}));
   }
 }
@@ -308,7 +308,7 @@ TEST_F(PrinterOperationHostTest, TheNumberedCommandRunsOnlyForItsNumberAndTheCat
 TEST_F(PrinterOperationHostTest, BeforeReadinessTheNumberedCommandFindsNoCapability) {
   Start(false);
   SetBaseName("WS400", false);
-  EXPECT_EQ(ByNo(u"CMD9999030101", true), kNotRun);
+  EXPECT_EQ(ByNo(HOST_TEXT("CMD9999030101"), true), kNotRun);
   EXPECT_TRUE(sim.Records().empty());
 }
 
@@ -319,10 +319,10 @@ TEST_F(PrinterOperationHostTest, BeforeCmdsInitTheOperationsNeedingServiceObject
   EXPECT_EQ(CmnMessageOf([&] { TOLVANE_FN(lib, Cmds_PrtExecuteCmd_PrintConfigInfo)(&done); }),
             "CmnException:ERRNO:20200724_112501" + notStarted);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(CmnMessageOf([&] { GetVal(true, 1, u"KN__bt_need_pwd", 0); }),
+  EXPECT_EQ(CmnMessageOf([&] { GetVal(true, 1, HOST_TEXT("KN__bt_need_pwd"), 0); }),
             "CmnException:ERRNO:20200729_102601" + notStarted);
   SetBaseName("WS400", false);
-  EXPECT_EQ(ByNo(u"CMD9999030101", true), kNotRun) << "it needs no service object";
+  EXPECT_EQ(ByNo(HOST_TEXT("CMD9999030101"), true), kNotRun) << "it needs no service object";
   EXPECT_TRUE(sim.Records().empty());
 }
 
@@ -345,12 +345,12 @@ TEST_F(PrinterOperationHostTest, AFailureInsideRaisesWithTheGuardTextAfterClosin
        [&] { TOLVANE_FN(lib, Cmds_PrtExecuteCmd_PrintConfigInfo)(&done); }},
       {"ERRNO:20200729_102601",
        [&] {
-         TOLVANE_FN(lib, Cmds_PrtExecuteCmd_GetVal)(&done, 1, 1, u"KN__bt_need_pwd", 0, 0, 0, 3, 1,
+         TOLVANE_FN(lib, Cmds_PrtExecuteCmd_GetVal)(&done, 1, 1, HOST_TEXT("KN__bt_need_pwd"), 0, 0, 0, 3, 1,
                                                     text.chars, &len);
        }},
       {"ERRNO:20200930_093801",
        [&] {
-         TOLVANE_FN(lib, Cmds_PrtExecuteCmdByNo)(u"CMD9999030101", 1, &done, &state, text.chars,
+         TOLVANE_FN(lib, Cmds_PrtExecuteCmdByNo)(HOST_TEXT("CMD9999030101"), 1, &done, &state, text.chars,
                                                  &len, text.chars, &len, text.chars, &len,
                                                  text.chars, &len, text.chars, &len);
        }},

@@ -1,23 +1,48 @@
 // The sample host runs the life cycle against the printer simulator and shows
 // the printer commands.
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "HostFixture.h"
+#if !defined(_WIN32)
+#include "DisplayClient.h"
+#include "XvfbServer.h"
+#endif
 
 namespace {
 
 // The sample host's output and exit status.
 std::pair<std::string, int> RunSampleHost(const std::string& arguments) {
-  const std::string command = std::string(TOLVANE_SAMPLE_HOST_PATH) + " " + arguments + " 2>&1";
+  const std::string command = BesideThisProgram(TOLVANE_SAMPLE_HOST_PATH) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char chunk[4096];
   size_t n;
   while (pipe != nullptr && (n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
   const int status = pipe == nullptr ? -1 : pclose(pipe);
+#if defined(_WIN32)
+  return {output, status};  // the program's exit code
+#else
   return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+#endif
+}
+
+// Closes the window of that title that another program shows, as the user
+// does on its close box; false while there is none.
+bool CloseTheWindowOf(const std::string& title) {
+#if defined(_WIN32)
+  const HWND window = FindWindowA(nullptr, title.c_str());
+  return window != nullptr && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+#else
+  const char* display = getenv("DISPLAY");
+  return display != nullptr && AskToClose(display, title) > 0;
+#endif
 }
 
 }  // namespace
@@ -78,4 +103,30 @@ TEST_F(HostTest, TheSampleHostRejectsUnknownOptions) {
   const auto [output, status] = RunSampleHost("--dispatch-ms soon");
   EXPECT_EQ(status, 2);
   EXPECT_NE(output.find("usage:"), std::string::npos);
+}
+
+// With --window the sample host shows the diagnostic window, waits until the
+// user has closed it, and then goes on to shut the library down.  (The
+// Windows suite runs with its own Xvfb as DISPLAY.)
+TEST_F(HostTest, TheSampleHostShowsTheWindowAndGoesOnOnceItIsClosed) {
+  TempFolder folder;
+  ScopedEnv appData("LOCALAPPDATA", folder.Path());
+#if !defined(_WIN32)
+  XvfbServer xvfb;
+  if (!xvfb.Started()) GTEST_SKIP() << "Xvfb cannot start here";
+  ScopedEnv display("DISPLAY", xvfb.Display());
+#endif
+  std::atomic<bool> over{false};
+  std::thread user([&] {
+    while (!over && !CloseTheWindowOf("Printer")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  const auto [output, status] = RunSampleHost("--window");
+  over = true;
+  user.join();
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("Firmware query: no web-service address given, nothing asked\n"
+                        "Diagnostic window (Cmds_ShowForm \"UltPrinter\"): shown and closed\n"
+                        "CmdsUnInit done; ready flag stays true\n"),
+            std::string::npos)
+      << output;
 }

@@ -82,8 +82,8 @@ class SelfTestHostTest : public HostTest {
   std::string PlainCopy() const { return folder.File("PrtMm"); }
   std::string DatedCopy() const {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      const std::string name = entry.path().filename();
-      if (std::regex_match(name, std::regex(R"(PrtMm\d{8}_\d{6}_\d{3}\.db)"))) return entry.path();
+      const std::string name = entry.path().filename().string();
+      if (std::regex_match(name, std::regex(R"(PrtMm\d{8}_\d{6}_\d{3}\.db)"))) return entry.path().string();
     }
     ADD_FAILURE() << "no dated copy in " << folder.Path();
     return {};
@@ -165,6 +165,7 @@ class RefusedScratchInsertHostTest : public SelfTestHostTest,
                                      public ::testing::WithParamInterface<RefusedScratchInsert> {};
 
 TEST_P(RefusedScratchInsertHostTest, IsSwallowedAndNoSelfTestTransactionReachesTheCatalogue) {
+  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   const RefusedScratchInsert& c = GetParam();
   {
     RefusedInserts refused(c.table, c.allowedInserts);

@@ -4,18 +4,20 @@
 
 namespace {
 
+// Log lines are in the ANSI code page, which may lack the Chinese letters.
 const std::regex kStartLine(
-    R"(^\(RUNTIME\)\(运行时间\)\(Tolvane\.dll\):\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-\d{3}$)");
+    ForCodePage<std::string>("运行时间", R"(\?\?\?\?)").insert(0, R"(^\(RUNTIME\)\()") +
+    R"(\)\(Tolvane\.dll\):\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}-\d{3}$)");
 
 }  // namespace
 
 TEST_F(HostTest, SetIsDebugBeforeCmdsInitRaisesButTakesEffect) {
   TempFolder folder;
-  const std::u16string log = U(folder.File("host.log"));
+  const HostText log = U(folder.File("host.log"));
   TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
   EXPECT_EQ(CmnMessageOf([&] { TOLVANE_FN(lib, Cmds_SetIsDebug)(1); }),
             "CmnException:ERRNO:20200711_134901");
-  const std::u16string name = U("S86Q");
+  const HostText name = U("S86Q");
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str());
   EXPECT_EQ(HostLogMessages(folder.File("host.log")),
             std::vector<std::string>{"(SetPrinterBasName:)(...)(Tolvane.dll):S86Q"});
@@ -24,12 +26,12 @@ TEST_F(HostTest, SetIsDebugBeforeCmdsInitRaisesButTakesEffect) {
 TEST_F(HostTest, PrinterNameLinesAndNilKeepsTheName) {
   TempFolder folder;
   StartWithLog(folder.File("host.log"));
-  const std::u16string name = U("VR-B510");
+  const HostText name = U("VR-B510");
   TOLVANE_FN(lib, Cmds_SetPrinterDefName)(name.c_str());
   TOLVANE_FN(lib, Cmds_SetPrinterDefName)(nullptr);
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str());
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(nullptr);
-  const std::u16string empty;
+  const HostText empty;
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(empty.c_str());
   EXPECT_EQ(HostLogMessages(folder.File("host.log")),
             (std::vector<std::string>{"", "(SetPrinterDefName:)(...)(Tolvane.dll):VR-B510", "",
@@ -46,7 +48,7 @@ TEST_F(HostTest, EveryLineEndsWithCrLfAndTheFileIsOnlyAppended) {
   WriteFile(path, "kept\r\n");
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
-  const std::u16string log = U(path);
+  const HostText log = U(path);
   TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());  // existing: an empty line and the start line
   const std::string content = ReadFile(path);
   ASSERT_EQ(content.substr(0, 6), "kept\r\n");
@@ -65,10 +67,10 @@ TEST_F(HostTest, SetLogFileOfAMissingFileWritesNothingUntilTheNextLine) {
   const std::string path = folder.File("new.log");
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
-  const std::u16string log = U(path);
+  const HostText log = U(path);
   TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
   EXPECT_FALSE(Exists(path));
-  const std::u16string name = U("E9");
+  const HostText name = U("E9");
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str());
   EXPECT_EQ(HostLogMessages(path),
             std::vector<std::string>{"(SetPrinterBasName:)(...)(Tolvane.dll):E9"});
@@ -79,7 +81,7 @@ TEST_F(HostTest, DebugOffNeverTouchesTheLog) {
   TempFolder folder;
   const std::string path = folder.File("host.log");
   TOLVANE_FN(lib, CmdsInit)();
-  const std::u16string log = U(path), name = U("E9");
+  const HostText log = U(path), name = U("E9");
   TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
   TOLVANE_FN(lib, Cmds_SetPrinterDefName)(name.c_str());
   TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str());
@@ -91,7 +93,7 @@ TEST_F(HostTest, DebugOffNeverTouchesTheLog) {
 TEST_F(HostTest, AnUnwritableLogRaisesAnInputOutputFailureAfterStoring) {
   TempFolder folder;
   StartWithLog(folder.File("no-such-folder/host.log"));
-  const std::u16string name = U("E9");
+  const HostText name = U("E9");
   try {
     TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str());
     ADD_FAILURE() << "raised nothing";
@@ -112,7 +114,7 @@ TEST_F(HostTest, NoLogFileNamedWritesNothingAndRaisesNothing) {
   ScopedWorkingFolder inFolder(folder.Path());
   TOLVANE_FN(lib, CmdsInit)();
   TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
-  const std::u16string name = U("E9");
+  const HostText name = U("E9");
   EXPECT_NO_THROW(TOLVANE_FN(lib, Cmds_SetPrinterDefName)(name.c_str()));
   EXPECT_NO_THROW(TOLVANE_FN(lib, Cmds_SetPrinterBasName)(name.c_str()));
   EXPECT_NO_THROW(TOLVANE_FN(lib, Cmds_DoAfterInitPara_SetPermission)());

@@ -70,8 +70,8 @@ class SettingsStress : public FontDownloadHost {
     const auto pick = [&](const std::vector<std::string>& values) {
       return U(values[(static_cast<size_t>(round) + offset) % values.size()]);
     };
-    const std::u16string log = U(logFiles[(static_cast<size_t>(round) + offset) % logFiles.size()]);
-    const std::u16string debugFolder = U(debugFolders[(static_cast<size_t>(round) + offset) % 2]);
+    const HostText log = U(logFiles[(static_cast<size_t>(round) + offset) % logFiles.size()]);
+    const HostText debugFolder = U(debugFolders[(static_cast<size_t>(round) + offset) % 2]);
     TOLVANE_FN(lib, Cmds_SetLogFile)(log.c_str());
     TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
     TOLVANE_FN(lib, Cmds_SetPrinterBasName)(pick(kBaseNames).c_str());
@@ -84,8 +84,8 @@ class SettingsStress : public FontDownloadHost {
 
   void AskFixedPermission() {
     TolvaneBool found = 0;
-    char16_t tip[82] = {};
-    const int32_t value = TOLVANE_FN(lib, Cmds_GetPermissionByNo)(u"0301000001", &found, tip);
+    TolvaneChar tip[82] = {};
+    const int32_t value = TOLVANE_FN(lib, Cmds_GetPermissionByNo)(HOST_TEXT("0301000001"), &found, tip);
     if (found != 1 || S(tip) != kConfigPrintTip || kConfigPrintValues.count(value) == 0) {
       Fail("0301000001 answered " + std::to_string(value) + ", found " + std::to_string(found) +
            ", tip " + S(tip));
@@ -96,10 +96,10 @@ class SettingsStress : public FontDownloadHost {
   // at a time: only this thread asks it.
   void AskCataloguePermissionAndFolders() {
     TolvaneBool found = 0, ok = 0;
-    char16_t tip[82] = {};
-    TOLVANE_FN(lib, Cmds_GetPermissionByNo)(u"0121000003", &found, tip);
+    TolvaneChar tip[82] = {};
+    TOLVANE_FN(lib, Cmds_GetPermissionByNo)(HOST_TEXT("0121000003"), &found, tip);
     TOLVANE_FN(lib, Cmds_DoAfterInitPara_SetPermission)();
-    char16_t path[512] = {};
+    TolvaneChar path[512] = {};
     TOLVANE_FN(lib, Cmds_GetOcBasePath)(&ok, path);
     TOLVANE_FN(lib, Cmds_GetOcBaseUserDataPath)(&ok, path);
   }
@@ -145,9 +145,10 @@ TEST_F(SettingsStress, ReadersSeeOneWholeValueWhileHostThreadsSetThem) {
   std::set<std::string> expected;
   for (const std::string sub : {"a", "log folder with a longer name"}) {
     std::filesystem::create_directory(folder.File(sub));
-    logFiles.push_back(folder.File(sub + "/" + sub + ".log"));
-    debugFolders.push_back(folder.File(sub) + "/");
-    expected.insert({sub + "/" + sub + ".log", sub + "/Test01Falg.txt", sub + "/Test01Falg --RenameByExe.txt"});
+    logFiles.push_back(folder.File(sub + kSep + sub + ".log"));
+    debugFolders.push_back(folder.File(sub) + kSep);
+    expected.insert(
+        {sub + kSep + sub + ".log", sub + kSep + "Test01Falg.txt", sub + kSep + "Test01Falg --RenameByExe.txt"});
   }
   const std::string font = FontFile(512 * 1024);
   for (const std::string& file : FilesInFolder()) expected.insert(file);

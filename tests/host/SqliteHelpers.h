@@ -45,6 +45,10 @@ inline std::string QueryValue(const std::string& file, const std::string& sql) {
   return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "(no single value)";
 }
 
+// Why the tests that refuse inserts do not run on Windows.
+inline constexpr char kOwnSqliteOnWindows[] =
+    "Tolvane.dll carries its own SQLite, whose connections the host's SQLite cannot reach to refuse inserts";
+
 // While it lives, connections opened from now on refuse the inserts into
 // table that come after the first allowedInserts of them; only the first
 // `connections` connections are touched.

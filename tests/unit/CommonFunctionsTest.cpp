@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "TestSupport.h"
 #include "runtime/AnsiText.h"
 #include "runtime/CmnException.h"
 #include "runtime/CmnFunc.h"
@@ -92,9 +93,12 @@ TEST(CommonFunctions, AnsiConversions) {
   EXPECT_EQ(f.TextToHexText(u"AB\r\n"), u"41 42 0D 0A");
   EXPECT_EQ(StripCrLf(u"do \"x\"\r\n"), u"do \"x\"");
   EXPECT_EQ(StripCrLf(u""), u"");
-  EXPECT_EQ(StripCrLf(u"\u00E9"), u"\uFFFD\uFFFD");  // each byte on its own
-  EXPECT_EQ(AnsiByteLength(u"中"), 3);
-  EXPECT_EQ(UnicodeToAnsi(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  // Each byte on its own: UTF-8 needs two for it, Windows-1252 one.
+  EXPECT_EQ(StripCrLf(u"\u00E9"), ForCodePage<Text>(u"\uFFFD\uFFFD", u"\u00E9"));
+  // A character the code page lacks becomes its default character.
+  EXPECT_EQ(AnsiByteLength(u"中"), ForCodePage(3, 1));
+  EXPECT_EQ(UnicodeToAnsi(u"中"), ForCodePage<AnsiText>("\xE4\xB8\xAD", "?"));
+  EXPECT_EQ(UnicodeToAnsi(Text(1, char16_t(0xD800))), ForCodePage<AnsiText>("\xEF\xBF\xBD", "?"));
 
   uint8_t buffer[4] = {9, 9, 9, 9};
   EXPECT_TRUE(CopyAnsiToBuffer(u"ab", buffer));

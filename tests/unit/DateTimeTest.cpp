@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -82,6 +85,18 @@ TEST(DateTime, SecondsBetweenDropsTheFraction) {
 
 namespace {
 
+#if defined(_WIN32)
+// Windows keeps the time zone for the whole system: a process cannot change
+// it.  How far ahead of UTC the system's local time is now.
+int64_t SystemAheadOfUtcMs() {
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD kind = GetTimeZoneInformation(&zone);
+  LONG bias = zone.Bias;
+  if (kind == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  if (kind == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  return -int64_t{bias} * 60 * 1000;
+}
+#else
 // While it lives, the process's local time zone is the one given, whatever
 // the machine's.
 class ScopedTimeZone {
@@ -109,6 +124,8 @@ class ScopedTimeZone {
   std::string old_;
 };
 
+#endif
+
 // The system clock in milliseconds since 1970-01-01 00:00 UTC.
 int64_t UtcMsNow() {
   timespec now{};
@@ -126,8 +143,13 @@ int64_t MsSince1970(TDateTime value) {
 TEST(DateTime, NowIsLocalTimeToTheMillisecond) {
   // Five and a half hours ahead of UTC, without daylight saving time: a
   // clock that gave UTC, or whole hours off, is caught.
+#if defined(_WIN32)
+  // scripts/test-windows runs Wine in such a zone (Asia/Kolkata).
+  const int64_t kAheadOfUtcMs = SystemAheadOfUtcMs();
+#else
   ScopedTimeZone zone("TST-05:30");
   constexpr int64_t kAheadOfUtcMs = (5 * 60 + 30) * 60 * 1000;
+#endif
   std::set<int> milliseconds;
   for (int sample = 0; sample < 5; ++sample) {
     const int64_t before = UtcMsNow();

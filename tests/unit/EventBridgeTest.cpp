@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ReadyLibrary.h"
+#include "TestSupport.h"
 #include "commands/EventBridge.h"
 #include "commands/EventMutex.h"
 
@@ -52,7 +53,8 @@ TEST_F(EventBridge, TextsComeAsTheirBytesWithoutTerminators) {
   } kTexts[] = {{"3,0,2500,1024", 13},      {"TotalPackage:3", 14},
                 {"CurrPkgIdx:0", 12},       {"", 0},
                 {"DownedSizeNum:1024", 18}, {"abc", 3},
-                {"\xE4\xB8\xAD", 3}};
+                // In the ANSI code page, which may lack the character.
+                {ForCodePage<const char*>("\xE4\xB8\xAD", "?"), ForCodePage(3, 1)}};
   for (int i = 0; i < 7; ++i) {
     const auto& text = events[0].texts[i];
     EXPECT_EQ(text.bytes, kTexts[i].bytes) << i;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <thread>
 
@@ -12,6 +14,28 @@
 #include "platform/Text.h"
 
 using platform::NamedMutex;
+
+namespace {
+
+// A name of this process's own, so that parallel test processes never meet.
+Text MutexName(const char16_t* stem) {
+#if defined(_WIN32)
+  return stem + platform::IntToText(GetCurrentProcessId());
+#else
+  return stem + platform::IntToText(getpid());
+#endif
+}
+
+// Whether the system holds a named object of that name, for any process.
+bool NamedObjectExists(const Text& name) {
+#if defined(_WIN32)
+  return NamedMutexExists(platform::TextToUtf8(name));
+#else
+  return Exists("/dev/shm/" + platform::TextToUtf8(name));
+#endif
+}
+
+}  // namespace
 
 TEST(Text, Utf8RoundTripAndReplacement) {
   const Text text = u"abc 中文 \U0001F600 Кириллица";
@@ -80,6 +104,30 @@ TEST(Files, AppendCreatesOneLevelAndFailsClearly) {
   EXPECT_FALSE(platform::FileExists(platform::Utf8ToText(folder.File("a"))));
 }
 
+// Host-log lines come from the host's threads and the download workers at
+// once; each must land whole.
+TEST(Files, ConcurrentAppendsKeepEveryLineWhole) {
+  TempFolder folder;
+  const Text log = platform::Utf8ToText(folder.File("x.log"));
+  constexpr int kThreads = 8, kLines = 300;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      const std::string line = "writer " + std::to_string(t) + " " + std::string(40 + t * 13, 'x') + "\r\n";
+      for (int i = 0; i < kLines; ++i) platform::AppendToFile(log, line);
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  std::vector<int> counts(kThreads, 0);
+  for (const std::string& line : CrLfLines(ReadFile(folder.File("x.log")))) {
+    const int t = line.size() > 9 ? line[7] - '0' : -1;
+    ASSERT_TRUE(t >= 0 && t < kThreads && line == "writer " + std::to_string(t) + " " + std::string(40 + t * 13, 'x'))
+        << line;
+    ++counts[t];
+  }
+  EXPECT_EQ(counts, std::vector<int>(kThreads, kLines));
+}
+
 TEST(Files, AnExclusiveReadReadsMovesAndKeepsOtherExclusiveOpensOut) {
   TempFolder folder;
   WriteFile(folder.File("font"), "0123456789");
@@ -96,7 +144,11 @@ TEST(Files, AnExclusiveReadReadsMovesAndKeepsOtherExclusiveOpensOut) {
     EXPECT_EQ(std::string(buf, buf + 2), "89");
     EXPECT_EQ(file.Position(), 10);
     EXPECT_THROW(platform::ExclusiveReadFile second(path), platform::EInOutError);
+#if defined(_WIN32)
+    EXPECT_EQ(ReadFile(folder.File("font")), "") << "the system keeps every other opener out";
+#else
     EXPECT_EQ(ReadFile(folder.File("font")), "0123456789") << "plain reads are not kept out";
+#endif
   }
   EXPECT_NO_THROW(platform::ExclusiveReadFile again(path)) << "closing releases it";
   EXPECT_THROW(platform::ExclusiveReadFile missing(platform::Utf8ToText(folder.File("none"))),
@@ -104,8 +156,7 @@ TEST(Files, AnExclusiveReadReadsMovesAndKeepsOtherExclusiveOpensOut) {
 }
 
 TEST(NamedMutex, OpenFindsOnlyWhatExistsAndTheLastHandleRemovesIt) {
-  const Text name = u"TolvaneTest_Mutex_" + platform::IntToText(getpid());
-  const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);
+  const Text name = MutexName(u"TolvaneTest_Mutex_");
   EXPECT_EQ(NamedMutex::Open(name), nullptr);
   auto first = NamedMutex::Create(name);
   ASSERT_NE(first, nullptr);
@@ -117,13 +168,36 @@ TEST(NamedMutex, OpenFindsOnlyWhatExistsAndTheLastHandleRemovesIt) {
   EXPECT_TRUE(first->Release());
   EXPECT_FALSE(first->Release());
   first.reset();
-  EXPECT_TRUE(Exists(shm));
+  EXPECT_TRUE(NamedObjectExists(name));
   second.reset();
-  EXPECT_FALSE(Exists(shm));
+  EXPECT_FALSE(NamedObjectExists(name));
+}
+
+// The system's mutex is abandoned when its owning thread ends; the next
+// waiter takes it over.
+TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
+  const Text name = MutexName(u"TolvaneTest_AbandonedByThread_");
+  auto handle = NamedMutex::Create(name);
+  ASSERT_NE(handle, nullptr);
+  // The owner's handle stays open: only the thread ends.
+  std::unique_ptr<NamedMutex> own;
+  bool owned = false;
+  std::thread owner([&] {
+    own = NamedMutex::Open(name);
+    owned = own && own->Wait();  // ends holding it
+  });
+  owner.join();
+  ASSERT_TRUE(owned);
+  EXPECT_TRUE(handle->Wait());
+  EXPECT_TRUE(handle->Release());
+  EXPECT_FALSE(handle->Release()) << "taken over once, released once";
+  own.reset();
+  handle.reset();
+  EXPECT_FALSE(NamedObjectExists(name));
 }
 
 TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
-  const Text name = u"TolvaneTest_Owner_" + platform::IntToText(getpid());
+  const Text name = MutexName(u"TolvaneTest_Owner_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
   ASSERT_TRUE(handle->Wait());
@@ -137,8 +211,9 @@ TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
   EXPECT_TRUE(takenByAnother);
 }
 
+#if !defined(_WIN32)
 TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
-  const Text name = u"TolvaneTest_Abandoned_" + platform::IntToText(getpid());
+  const Text name = MutexName(u"TolvaneTest_Abandoned_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
   const pid_t child = fork();
@@ -157,7 +232,7 @@ TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
 }
 
 TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
-  const Text name = u"TolvaneTest_DeadHolder_" + platform::IntToText(getpid());
+  const Text name = MutexName(u"TolvaneTest_DeadHolder_");
   const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
@@ -180,8 +255,20 @@ TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
   EXPECT_EQ(NamedMutex::Open(name), nullptr);
 }
 
+#else
+// The system closes every handle of a process that ends; on POSIX the
+// library's stand-in has to, and these tests show that it does.
+TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
+  GTEST_SKIP() << "the system's own mutex: AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter shows the same";
+}
+
+TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
+  GTEST_SKIP() << "the system closes the handles of a process that ends; nothing of the library takes part";
+}
+#endif
+
 TEST(NamedMutex, OpenAfterTheLastCloseFindsNothingAndCreateMakesItAnew) {
-  const Text name = u"TolvaneTest_Reopen_" + platform::IntToText(getpid());
+  const Text name = MutexName(u"TolvaneTest_Reopen_");
   for (int round = 0; round < 3; ++round) {
     auto made = NamedMutex::Create(name);
     ASSERT_NE(made, nullptr);

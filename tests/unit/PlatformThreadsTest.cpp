@@ -3,9 +3,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "platform/CriticalSection.h"
 #include "platform/Thread.h"
@@ -230,3 +235,50 @@ TEST(Timer, AFailingTickReachesTheDispatcherAndTheTimerGoesOn) {
   EXPECT_THROW(platform::ProcessMessages(), std::runtime_error);
   EXPECT_EQ(ticks, 2);
 }
+
+// A timer belongs to the thread that made it: changed or freed on another
+// thread, it follows the change on its own thread's next dispatch.
+TEST(Timer, ChangedOrFreedOnAnotherThreadItFollowsOnItsOwnThread) {
+  int ticks = 0;
+  auto timer = std::make_unique<platform::Timer>();
+  timer->SetInterval(1);
+  timer->SetOnTimer([&] { ++ticks; });
+  const auto dispatchFor = [](std::chrono::milliseconds time, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      platform::ProcessMessages();
+      std::this_thread::sleep_for(5ms);
+    }
+  };
+  std::thread([&] { timer->SetEnabled(false); }).join();
+  EXPECT_FALSE(timer->Enabled());
+  dispatchFor(200ms, [] { return false; });
+  EXPECT_EQ(ticks, 0) << "disabled on another thread";
+  std::thread([&] { timer->SetEnabled(true); }).join();
+  dispatchFor(10s, [&] { return ticks > 0; });
+  EXPECT_GT(ticks, 0) << "enabled again on another thread";
+  std::thread([&] { timer.reset(); }).join();
+  platform::ProcessMessages();
+  const int ticksWhenFreed = ticks;
+  dispatchFor(200ms, [] { return false; });
+  EXPECT_EQ(ticks, ticksWhenFreed) << "freed on another thread";
+}
+
+#if defined(_WIN32)
+// The library's dispatch runs inside a host's program, whose loop is the one
+// to end on WM_QUIT.
+TEST(Timer, TheDispatchLeavesTheQuitMessageToTheHostsLoop) {
+  int ticks = 0;
+  platform::Timer timer;
+  timer.SetInterval(1);
+  timer.SetOnTimer([&] { ++ticks; });
+  std::this_thread::sleep_for(30ms);
+  PostQuitMessage(7);
+  platform::ProcessMessages();
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+  platform::ProcessMessages();
+  EXPECT_GT(ticks, 0) << "the dispatch goes on once the host has taken it";
+}
+#endif

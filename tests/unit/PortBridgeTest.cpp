@@ -244,7 +244,7 @@ TEST_F(PortBridge, ALogLineThatFailsAfterTheCallbackKeepsItsAnswer) {
   Cmds_SetIsDebug(1);
   static std::string doomed;
   doomed = folder.File("logs");
-  Cmds_RegIoReadData([](uint8_t*, int32_t, int32_t* actualLen) -> TolvaneBool {
+  Cmds_RegIoReadData([](uint8_t*, int32_t, int32_t* actualLen) TOLVANE_STDCALL -> TolvaneBool {
     std::filesystem::remove_all(doomed);
     *actualLen = 0;
     return 1;

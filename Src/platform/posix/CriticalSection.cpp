@@ -1,9 +1,19 @@
 #include "platform/CriticalSection.h"
 
+#include <mutex>
+
 namespace platform {
 
-void CriticalSection::Enter() { mutex_.lock(); }
+struct CriticalSection::Native {
+  std::recursive_mutex mutex;
+};
 
-void CriticalSection::Leave() { mutex_.unlock(); }
+CriticalSection::CriticalSection() : native_(std::make_unique<Native>()) {}
+
+CriticalSection::~CriticalSection() = default;
+
+void CriticalSection::Enter() { native_->mutex.lock(); }
+
+void CriticalSection::Leave() { native_->mutex.unlock(); }
 
 }  // namespace platform

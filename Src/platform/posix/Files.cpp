@@ -95,23 +95,23 @@ ExclusiveReadFile::ExclusiveReadFile(const Text& path) : path_(path) {
                                              : ErrorText(error);
     throw EInOutError(u"Cannot open file \"" + path + u"\". " + reason);
   }
-  fd_ = fd;
+  native_ = fd;
 }
 
-ExclusiveReadFile::~ExclusiveReadFile() { close(fd_); }
+ExclusiveReadFile::~ExclusiveReadFile() { close(static_cast<int>(native_)); }
 
 int64_t ExclusiveReadFile::Size() const {
   struct stat st {};
-  if (fstat(fd_, &st) != 0) {
+  if (fstat(static_cast<int>(native_), &st) != 0) {
     throw EInOutError(u"I/O error: cannot read the size of \"" + path_ + u"\": " + ErrorText(errno));
   }
   return st.st_size;
 }
 
-int64_t ExclusiveReadFile::Position() const { return lseek(fd_, 0, SEEK_CUR); }
+int64_t ExclusiveReadFile::Position() const { return lseek(static_cast<int>(native_), 0, SEEK_CUR); }
 
 void ExclusiveReadFile::SetPosition(int64_t position) {
-  if (lseek(fd_, position, SEEK_SET) < 0) {
+  if (lseek(static_cast<int>(native_), position, SEEK_SET) < 0) {
     throw EInOutError(u"I/O error: cannot move in \"" + path_ + u"\": " + ErrorText(errno));
   }
 }
@@ -119,7 +119,7 @@ void ExclusiveReadFile::SetPosition(int64_t position) {
 int32_t ExclusiveReadFile::Read(uint8_t* buffer, int32_t count) {
   int32_t done = 0;
   while (done < count) {
-    const ssize_t n = read(fd_, buffer + done, static_cast<size_t>(count - done));
+    const ssize_t n = read(static_cast<int>(native_), buffer + done, static_cast<size_t>(count - done));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -15,16 +16,28 @@
 
 namespace platform {
 
+namespace {
+
 // Every handle holds a shared lock (flock) on the object; the kernel drops it
 // when the handle closes, also when its process dies, so a handle that can
 // take the lock exclusively is the last one.  The handle count is kept
 // beside it because other builds of the library on the machine share this
 // layout.
-struct NamedMutex::Shared {
+struct Shared {
   std::atomic<uint32_t> ready;  // set once the creator has initialised both mutexes
   pthread_mutex_t meta;         // guards handles
   int32_t handles;
   pthread_mutex_t mutex;        // the named mutex itself
+};
+
+}  // namespace
+
+struct NamedMutex::Native {
+  std::string name;
+  int fd;
+  Shared* shared;
+  std::atomic<pid_t> owner{0};  // the thread that owns the mutex through this handle
+  int depth = 0;                // how often it has taken it; only the owner touches it
 };
 
 // How an object comes under the name and how it leaves it.
@@ -101,22 +114,22 @@ bool Linked(int fd) {
 }
 
 // The object mapped, when it is complete; nullptr when it is half-made.
-NamedMutex::Shared* MapComplete(int fd) {
+Shared* MapComplete(int fd) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(sizeof(NamedMutex::Shared))) {
+  if (fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(sizeof(Shared))) {
     return nullptr;
   }
-  void* p = mmap(nullptr, sizeof(NamedMutex::Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* p = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) return nullptr;
-  auto* shared = static_cast<NamedMutex::Shared*>(p);
+  auto* shared = static_cast<Shared*>(p);
   if (shared->ready.load() == kReadyMark) return shared;
-  munmap(p, sizeof(NamedMutex::Shared));
+  munmap(p, sizeof(Shared));
   return nullptr;
 }
 
 bool IsComplete(int fd) {
-  NamedMutex::Shared* shared = MapComplete(fd);
-  if (shared != nullptr) munmap(shared, sizeof(NamedMutex::Shared));
+  Shared* shared = MapComplete(fd);
+  if (shared != nullptr) munmap(shared, sizeof(Shared));
   return shared != nullptr;
 }
 
@@ -131,14 +144,14 @@ enum class Found {
 // at deadline.  With recover, a half-made object that stays so for
 // kCreatorGrace from the first sight and that nobody holds is removed.
 Found JoinObject(const std::string& shm, int fd, bool recover, Clock::time_point deadline,
-                 NamedMutex::Shared** joined) {
+                 Shared** joined) {
   std::optional<Clock::time_point> halfMadeSince;
   for (;;) {
     if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
       if (!Linked(fd)) return Found::kGone;
-      if (NamedMutex::Shared* shared = MapComplete(fd)) {
+      if (Shared* shared = MapComplete(fd)) {
         if (!Locked(LockRobust(&shared->meta))) {
-          munmap(shared, sizeof(NamedMutex::Shared));
+          munmap(shared, sizeof(Shared));
           return Found::kNotJoined;
         }
         ++shared->handles;
@@ -166,8 +179,8 @@ Found JoinObject(const std::string& shm, int fd, bool recover, Clock::time_point
 // Returns a descriptor opened through the name, holding a handle's shared
 // lock, with the object mapped at *made; -1 with errno EEXIST when the name
 // is taken, or -1 on another failure.
-int PublishObject(const std::string& shm, NamedMutex::Shared** made) {
-  constexpr size_t kSize = sizeof(NamedMutex::Shared);
+int PublishObject(const std::string& shm, Shared** made) {
+  constexpr size_t kSize = sizeof(Shared);
   const int unnamed = open(kShmFolder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (unnamed < 0) return -1;
   void* p = MAP_FAILED;
@@ -176,7 +189,7 @@ int PublishObject(const std::string& shm, NamedMutex::Shared** made) {
   }
   bool linked = false;
   if (p != MAP_FAILED) {
-    auto* shared = static_cast<NamedMutex::Shared*>(p);
+    auto* shared = static_cast<Shared*>(p);
     InitRobust(&shared->meta, false);
     InitRobust(&shared->mutex, true);
     shared->handles = 1;
@@ -209,14 +222,21 @@ int PublishObject(const std::string& shm, NamedMutex::Shared** made) {
     errno = EEXIST;  // someone else's object is under the name now: join that one
     return -1;
   }
-  *made = static_cast<NamedMutex::Shared*>(q);
+  *made = static_cast<Shared*>(q);
   return fd;
+}
+
+std::unique_ptr<NamedMutex> Handle(const std::string& name, int fd, Shared* shared) {
+  auto native = std::make_unique<NamedMutex::Native>();
+  native->name = name;
+  native->fd = fd;
+  native->shared = shared;
+  return std::make_unique<NamedMutex>(std::move(native));
 }
 
 }  // namespace
 
-NamedMutex::NamedMutex(std::string name, int fd, Shared* shared)
-    : name_(std::move(name)), fd_(fd), shared_(shared) {}
+NamedMutex::NamedMutex(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 
 std::unique_ptr<NamedMutex> NamedMutex::Open(const Text& name) {
   const std::string shm = ShmName(name);
@@ -227,7 +247,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Open(const Text& name) {
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<NamedMutex>(new NamedMutex(shm, fd, shared));
+  return Handle(shm, fd, shared);
 }
 
 std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
@@ -239,7 +259,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
     if (fd >= 0) {
       const Found found = JoinObject(shm, fd, true, deadline, &shared);
       if (found == Found::kJoined) {
-        return std::unique_ptr<NamedMutex>(new NamedMutex(shm, fd, shared));
+        return Handle(shm, fd, shared);
       }
       close(fd);
       if (found != Found::kGone) return nullptr;
@@ -247,33 +267,33 @@ std::unique_ptr<NamedMutex> NamedMutex::Create(const Text& name) {
     }
     if (errno != ENOENT) return nullptr;
     fd = PublishObject(shm, &shared);
-    if (fd >= 0) return std::unique_ptr<NamedMutex>(new NamedMutex(shm, fd, shared));
+    if (fd >= 0) return Handle(shm, fd, shared);
     if (errno != EEXIST) return nullptr;
   }
   return nullptr;
 }
 
 NamedMutex::~NamedMutex() {
-  if (Locked(LockRobust(&shared_->meta))) {
-    --shared_->handles;
-    pthread_mutex_unlock(&shared_->meta);
+  if (Locked(LockRobust(&native_->shared->meta))) {
+    --native_->shared->handles;
+    pthread_mutex_unlock(&native_->shared->meta);
   }
-  munmap(shared_, sizeof(Shared));
+  munmap(native_->shared, sizeof(Shared));
   // Only the last handle gets the lock exclusively; while it holds it no
   // other handle can join, and a linked object is the one under the name.
-  if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && Linked(fd_)) shm_unlink(name_.c_str());
-  close(fd_);
+  if (flock(native_->fd, LOCK_EX | LOCK_NB) == 0 && Linked(native_->fd)) shm_unlink(native_->name.c_str());
+  close(native_->fd);
 }
 
 bool NamedMutex::Wait() {
-  const int rc = LockRobust(&shared_->mutex);
+  const int rc = LockRobust(&native_->shared->mutex);
   if (!Locked(rc)) return false;
   const pid_t self = gettid();
-  if (rc == 0 && owner_.load() == self) {
-    ++depth_;
+  if (rc == 0 && native_->owner.load() == self) {
+    ++native_->depth;
   } else {
-    owner_.store(self);
-    depth_ = 1;
+    native_->owner.store(self);
+    native_->depth = 1;
   }
   return true;
 }
@@ -282,9 +302,9 @@ bool NamedMutex::Wait() {
 // but the check here keeps such a release away from the mutex altogether,
 // where thread checkers would report it.
 bool NamedMutex::Release() {
-  if (owner_.load() != gettid()) return false;
-  if (--depth_ == 0) owner_.store(0);
-  return pthread_mutex_unlock(&shared_->mutex) == 0;
+  if (native_->owner.load() != gettid()) return false;
+  if (--native_->depth == 0) native_->owner.store(0);
+  return pthread_mutex_unlock(&native_->shared->mutex) == 0;
 }
 
 }  // namespace platform

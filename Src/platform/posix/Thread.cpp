@@ -1,14 +1,24 @@
 #include "platform/Thread.h"
 
+#include <mutex>
+#include <thread>
+
 namespace platform {
 
-Thread::Thread() : handle_(std::make_shared<Waitable>()) {}
+// POSIX has no suspended threads: the system thread is made when it starts.
+struct Thread::Native {
+  std::mutex control;  // guards started and thread
+  bool started = false;
+  std::thread thread;
+};
+
+Thread::Thread() : handle_(std::make_shared<Waitable>()), native_(std::make_unique<Native>()) {}
 
 Thread::~Thread() {
   bool running;
   {
-    std::lock_guard<std::mutex> lock(control_);
-    running = thread_.joinable();
+    std::lock_guard<std::mutex> lock(native_->control);
+    running = native_->thread.joinable();
   }
   if (running) {
     Terminate();
@@ -17,30 +27,20 @@ Thread::~Thread() {
 }
 
 void Thread::Start() {
-  std::lock_guard<std::mutex> lock(control_);
-  if (started_) return;
-  thread_ = std::thread([this] { Run(); });
-  started_ = true;
+  std::lock_guard<std::mutex> lock(native_->control);
+  if (native_->started) return;
+  native_->thread = std::thread([this] { Run(); });
+  native_->started = true;
 }
-
-void Thread::Terminate() { terminated_.store(true); }
 
 void Thread::WaitFor() {
   {
-    std::lock_guard<std::mutex> lock(control_);
-    if (!started_) return;
+    std::lock_guard<std::mutex> lock(native_->control);
+    if (!native_->started) return;
   }
   WaitForOne(*handle_, -1);
-  std::lock_guard<std::mutex> lock(control_);
-  if (thread_.joinable()) thread_.join();
-}
-
-void Thread::Run() {
-  try {
-    Execute();
-  } catch (...) {
-  }
-  handle_->Signal();
+  std::lock_guard<std::mutex> lock(native_->control);
+  if (native_->thread.joinable()) native_->thread.join();
 }
 
 }  // namespace platform

@@ -37,17 +37,25 @@ bool WaitUntil(std::unique_lock<std::mutex>& lock, std::optional<Clock::time_poi
 
 }  // namespace
 
+struct Waitable::Native {
+  bool signalled = false;  // guarded by g_lock
+};
+
+Waitable::Waitable() : native_(std::make_unique<Native>()) {}
+
+Waitable::~Waitable() = default;
+
 void Waitable::Signal() {
   {
     std::lock_guard<std::mutex> lock(g_lock);
-    signalled_ = true;
+    native_->signalled = true;
   }
   g_signalled.notify_all();
 }
 
 bool Waitable::IsSignalled() const {
   std::lock_guard<std::mutex> lock(g_lock);
-  return signalled_;
+  return native_->signalled;
 }
 
 WaitResult WaitForAny(std::span<const WaitHandle> handles, int32_t timeoutMs) {
@@ -60,7 +68,7 @@ WaitResult WaitForAny(std::span<const WaitHandle> handles, int32_t timeoutMs) {
   size_t index = 0;
   const auto anySignalled = [&] {
     for (index = 0; index < handles.size(); ++index) {
-      if (handles[index]->signalled_) return true;
+      if (handles[index]->native_->signalled) return true;
     }
     return false;
   };
@@ -71,7 +79,7 @@ WaitResult WaitForAny(std::span<const WaitHandle> handles, int32_t timeoutMs) {
 bool WaitForOne(const Waitable& waitable, int32_t timeoutMs) {
   const auto deadline = DeadlineOf(timeoutMs);
   std::unique_lock<std::mutex> lock(g_lock);
-  return WaitUntil(lock, deadline, [&] { return waitable.signalled_; });
+  return WaitUntil(lock, deadline, [&] { return waitable.native_->signalled; });
 }
 
 }  // namespace platform

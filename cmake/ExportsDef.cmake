@@ -1,0 +1,18 @@
+# Writes a module-definition file that exports every function Tolvane.h
+# declares with TOLVANE_API, under its plain name.
+function(tolvane_write_def header def)
+  file(READ ${header} text)
+  string(REGEX MATCHALL "TOLVANE_API[^;{]*TOLVANE_STDCALL[ \t\r\n]*[A-Za-z_][A-Za-z_0-9]*[ \t\r\n]*\\(" found "${text}")
+  set(lines "LIBRARY Tolvane.dll\nEXPORTS\n")
+  set(count 0)
+  foreach(declaration IN LISTS found)
+    string(REGEX REPLACE ".*TOLVANE_STDCALL[ \t\r\n]*([A-Za-z_][A-Za-z_0-9]*)[ \t\r\n]*\\($" "\\1" name "${declaration}")
+    string(APPEND lines "  ${name}\n")
+    math(EXPR count "${count} + 1")
+  endforeach()
+  if(count EQUAL 0)
+    message(FATAL_ERROR "No exports found in ${header}")
+  endif()
+  file(CONFIGURE OUTPUT ${def} CONTENT "${lines}" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+endfunction()

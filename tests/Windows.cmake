@@ -1,0 +1,39 @@
+# The tests of the Windows build: the same unit and host tests, built with
+# the cross compiler against GoogleTest built from its sources, and run under
+# Wine (CMAKE_CROSSCOMPILING_EMULATOR).  Tests are discovered when ctest
+# runs, so the build itself needs no Wine.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(TOLVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+add_subdirectory(${TOLVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest's own code is not ours to keep free of warnings.
+foreach(target gtest gtest_main)
+  target_compile_options(${target} PRIVATE -w)
+endforeach()
+include(GoogleTest)
+
+# Unit tests link the static core.
+file(GLOB TOLVANE_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp)
+add_executable(tolvane_unit_tests ${TOLVANE_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/tools/PrinterSimulator.cpp)
+target_link_libraries(tolvane_unit_tests PRIVATE tolvane_core gtest gtest_main ws2_32)
+target_include_directories(tolvane_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/Src/runtime)
+gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# Host tests load Tolvane.dll with LoadLibraryW and call the exports by name.
+# They link SQLite's amalgamation to read the database copies.
+file(GLOB TOLVANE_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
+add_executable(tolvane_host_tests ${TOLVANE_HOST_TESTS} $<TARGET_OBJECTS:tolvane_sqlite>)
+target_link_libraries(tolvane_host_tests PRIVATE tolvane_tools tolvane_sqlite gtest gtest_main ws2_32)
+target_include_directories(tolvane_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(tolvane_host_tests PRIVATE
+  TOLVANE_SAMPLE_HOST_PATH="$<TARGET_FILE_NAME:tolvane_sample_host>")
+add_dependencies(tolvane_host_tests tolvane_sample_host)
+gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# A host that links the import library instead of resolving the exports.
+add_executable(tolvane_import_host ${CMAKE_CURRENT_SOURCE_DIR}/probe/ImportLibraryHost.cpp)
+target_include_directories(tolvane_import_host PRIVATE ${CMAKE_SOURCE_DIR}/Src/runtime)
+add_dependencies(tolvane_import_host tolvane)
+target_link_libraries(tolvane_import_host PRIVATE ${TOLVANE_IMPORT_LIBRARY})
+add_test(NAME ImportLibraryHost.LinksEveryCallByItsDeclaration COMMAND tolvane_import_host)
