@@ -12,8 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/SQLiteDatabase.h"

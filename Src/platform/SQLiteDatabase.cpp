@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +9,10 @@
 // A value and its kind, not a variant: the texts keep their room when the
 // parameter is used again.
 struct TSQLiteDatabase::Param {
-  enum Kind { Null, Integer, Real, Text };
+  enum class Kind { Null, Integer, Real, Text };
   std::string name;  // UTF-8; empty for a parameter given by position
   int position = 0;
-  Kind kind = Null;
+  Kind kind = Kind::Null;
   int64_t integer = 0;
   double real = 0;
   std::string text;  // UTF-8
@@ -185,13 +184,13 @@ void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
     }
     int bound = SQLITE_OK;
     switch (p.kind) {
-      case Param::Integer:
+      case Param::Kind::Integer:
         bound = sqlite3_bind_int64(stmt, index, p.integer);
         break;
-      case Param::Real:
+      case Param::Kind::Real:
         bound = sqlite3_bind_double(stmt, index, p.real);
         break;
-      case Param::Text:
+      case Param::Kind::Text:
         bound = sqlite3_bind_text(stmt, index, p.text.data(), static_cast<int>(p.text.size()), SQLITE_STATIC);
         break;
       default:
@@ -341,27 +340,27 @@ TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::u16string_view name) {
 
 void TSQLiteDatabase::AddParamText(std::u16string_view name, std::u16string_view value) {
   Param& p = NextParam(name);
-  p.kind = Param::Text;
+  p.kind = Param::Kind::Text;
   p.text.clear();
   platform::AppendUtf8(p.text, value);
 }
 void TSQLiteDatabase::AddParamTextAt(int position, std::u16string_view value) {
   Param& p = NextParam(position);
-  p.kind = Param::Text;
+  p.kind = Param::Kind::Text;
   p.text.clear();
   platform::AppendUtf8(p.text, value);
 }
 void TSQLiteDatabase::AddParamInt(std::u16string_view name, int64_t value) {
   Param& p = NextParam(name);
-  p.kind = Param::Integer;
+  p.kind = Param::Kind::Integer;
   p.integer = value;
 }
 void TSQLiteDatabase::AddParamFloat(std::u16string_view name, double value) {
   Param& p = NextParam(name);
-  p.kind = Param::Real;
+  p.kind = Param::Kind::Real;
   p.real = value;
 }
-void TSQLiteDatabase::AddParamNull(std::u16string_view name) { NextParam(name).kind = Param::Null; }
+void TSQLiteDatabase::AddParamNull(std::u16string_view name) { NextParam(name).kind = Param::Kind::Null; }
 void TSQLiteDatabase::ParamsClear() { paramCount_ = 0; }
 
 int TSQLiteDatabase::Backup(TSQLiteDatabase& destination) {
