@@ -7,10 +7,9 @@
 //   BM_LoadToReadyAndBack   with  BM_FloorCatalogueBuild
 //   BM_CataloguePermission  with  BM_FloorCatalogueLookup
 //
-// BM_CataloguePermissionBesideFloor runs the look-up and its floor in turns
-// and gives their ratio as a counter, for machines whose pace changes from
-// second to second.  (The start-up has no such pair: the floor keeps SQLite
-// loaded, and a library that found it loaded would not load it itself.)
+// BM_LoadToReadyAndBackBesideFloor and BM_CataloguePermissionBesideFloor run
+// each library benchmark and its floor in turns and give their ratio as a
+// counter, for machines whose pace changes from second to second.
 //
 //   build/tests/tolvane_benchmarks [--benchmark_repetitions=N]
 //       [--benchmark_enable_random_interleaving=true]
@@ -28,6 +27,16 @@ namespace {
 // The look-up that both the library and its floor answer.
 constexpr char16_t kBaseName[] = u"E9";
 constexpr char16_t kCatalogueNumber[] = u"0121000003";
+
+// The counters of a benchmark run beside its floor: the time of one run of
+// each, in microseconds, and their ratio.
+void ReportBesideFloor(benchmark::State& state, std::chrono::steady_clock::duration library,
+                       std::chrono::steady_clock::duration floor, int runsPerRound) {
+  const double runs = static_cast<double>(state.iterations()) * runsPerRound;
+  state.counters["library_us"] = std::chrono::duration<double, std::micro>(library).count() / runs;
+  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floor).count() / runs;
+  state.counters["ratio"] = static_cast<double>(library.count()) / static_cast<double>(floor.count());
+}
 
 void MakeReady(HostLibrary& lib) {
   TOLVANE_FN(lib, CmdsInit)();
@@ -95,6 +104,36 @@ void BM_FloorCatalogueBuild(benchmark::State& state) {
   }
 }
 
+// The start-up and its floor in turns, one of each in every round.  SQLite
+// is loaded for the floor's turn and unloaded before the library's, so that
+// the library loads it itself as it would in a host; the floor's loading is
+// not timed, as the floor is the database work alone.
+void BM_LoadToReadyAndBackBesideFloor(benchmark::State& state) {
+  const LibraryStatements& statements = CaptureLibraryStatements(kBaseName, kCatalogueNumber);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration library{}, floorTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      HostLibrary lib;
+      MakeReady(lib);
+      TOLVANE_FN(lib, CmdsUnInit)();
+    }
+    library += Clock::now() - start;
+    RawSqlite sqlite;
+    const auto floorStart = Clock::now();
+    sqlite3* db = nullptr;
+    if (sqlite.open_v2(":memory:", &db, kCatalogueOpenFlags, nullptr) != SQLITE_OK) {
+      state.SkipWithError("cannot open the database");
+      break;
+    }
+    RunStatements(sqlite, db, statements.build);
+    sqlite.close_v2(db);
+    floorTime += Clock::now() - floorStart;
+  }
+  ReportBesideFloor(state, library, floorTime, 1);
+}
+
 // The floor of one catalogue-backed permission (FloorLookup).
 void BM_FloorCatalogueLookup(benchmark::State& state) {
   const LibraryStatements& statements = CaptureLibraryStatements(kBaseName, kCatalogueNumber);
@@ -135,10 +174,7 @@ void BM_CataloguePermissionBesideFloor(benchmark::State& state) {
   }
   TOLVANE_FN(lib, CmdsUnInit)();
   if (!found || !floorFound) state.SkipWithError("the number was not found");
-  const double looks = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["library_us"] = std::chrono::duration<double, std::micro>(library).count() / looks;
-  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / looks;
-  state.counters["ratio"] = static_cast<double>(library.count()) / static_cast<double>(floorTime.count());
+  ReportBesideFloor(state, library, floorTime, kBatch);
 }
 
 }  // namespace
@@ -146,6 +182,7 @@ void BM_CataloguePermissionBesideFloor(benchmark::State& state) {
 BENCHMARK(BM_LoadToReadyAndBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorCatalogueBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadToReadyAndBackBesideFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CataloguePermission)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorCatalogueLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CataloguePermissionBesideFloor)->Unit(benchmark::kMicrosecond);
