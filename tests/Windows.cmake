@@ -18,6 +18,13 @@ add_executable(tolvane_unit_tests ${TOLVANE_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/tool
 target_link_libraries(tolvane_unit_tests PRIVATE tolvane_core gtest gtest_main ws2_32)
 target_include_directories(tolvane_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/Src/runtime)
+# The named-mutex tests start it as the second process, where POSIX forks.
+add_executable(tolvane_mutex_child ${CMAKE_CURRENT_SOURCE_DIR}/probe/NamedMutexChild.cpp)
+target_include_directories(tolvane_mutex_child PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tolvane_mutex_child PRIVATE tolvane_core)
+target_compile_definitions(tolvane_unit_tests PRIVATE
+  TOLVANE_MUTEX_CHILD_PATH="$<TARGET_FILE_NAME:tolvane_mutex_child>")
+add_dependencies(tolvane_unit_tests tolvane_mutex_child)
 gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 
 # Host tests load Tolvane.dll with LoadLibraryW and call the exports by name.
