@@ -37,8 +37,24 @@ target_link_libraries(tolvane_host_tests PRIVATE tolvane_tools tolvane_sqlite gt
 target_include_directories(tolvane_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tolvane_host_tests PRIVATE
   TOLVANE_SAMPLE_HOST_PATH="$<TARGET_FILE_NAME:tolvane_sample_host>")
-add_dependencies(tolvane_host_tests tolvane_sample_host)
+add_dependencies(tolvane_host_tests tolvane_sample_host tolvane_refusing_inserts)
 gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# The tests that make SQLite refuse inserts load this variant of the library
+# in place of Tolvane.dll, since the library's SQLite is compiled in, out of
+# the host's reach: the very same objects, plus the exports of
+# variant/RefusingInserts.cpp that set the refusal up inside.  It is never
+# installed; Tolvane.dll itself has no such export.
+tolvane_write_def(${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h ${CMAKE_BINARY_DIR}/TolvaneRefusingInserts.def
+  TolvaneRefusingInserts.dll TolvaneTest_RefuseInserts TolvaneTest_RefusedInserts TolvaneTest_EndRefusals)
+add_library(tolvane_refusing_inserts SHARED $<TARGET_OBJECTS:tolvane_objects> $<TARGET_OBJECTS:tolvane_sqlite>
+  ${CMAKE_CURRENT_SOURCE_DIR}/variant/RefusingInserts.cpp ${CMAKE_BINARY_DIR}/TolvaneRefusingInserts.def)
+set_target_properties(tolvane_refusing_inserts PROPERTIES OUTPUT_NAME TolvaneRefusingInserts PREFIX ""
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-import)
+target_include_directories(tolvane_refusing_inserts PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/Src/runtime)
+target_link_libraries(tolvane_refusing_inserts PRIVATE tolvane_sqlite ${TOLVANE_SYSTEM_LIBRARIES})
+target_link_options(tolvane_refusing_inserts PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
 
 # A host that links the import library instead of resolving the exports.
 add_executable(tolvane_import_host ${CMAKE_CURRENT_SOURCE_DIR}/probe/ImportLibraryHost.cpp)
