@@ -30,7 +30,10 @@ class FontDownloadHost : public HostTest {
   }
 
   std::string LogFile() const { return folder.File("host.log"); }
-  std::vector<std::string> LogMessages() const { return HostLogMessages(LogFile()); }
+  // Before the shut-down a worker may be writing the log's last line.
+  std::vector<std::string> LogMessages() const {
+    return HostLogMessages(LogFile(), shutDown_ ? LogLines::All : LogLines::WholeOnly);
+  }
 
   // A font file of size bytes whose bytes all differ from their neighbours'.
   std::string FontFile(size_t size, const std::string& name = "font.bin") {
