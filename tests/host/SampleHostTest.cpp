@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "HostFixture.h"
@@ -33,12 +34,55 @@ std::pair<std::string, int> RunSampleHost(const std::string& arguments) {
 #endif
 }
 
-// Closes the window of that title that another program shows, as the user
-// does on its close box; false while there is none.
+#if defined(_WIN32)
+// Whether the process was started by this one, directly or through others
+// (the sample host runs under the shell that popen starts).
+bool StartedByThisProcess(DWORD pid) {
+  std::map<DWORD, DWORD> parents;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    parents[entry.th32ProcessID] = entry.th32ParentProcessID;
+  }
+  CloseHandle(snapshot);
+  // A few generations at most: a reused identifier could make a cycle.
+  for (int generation = 0; generation < 8 && parents.count(pid) != 0; ++generation) {
+    pid = parents[pid];
+    if (pid == GetCurrentProcessId()) return true;
+  }
+  return false;
+}
+
+struct WindowSearch {
+  std::wstring title;
+  HWND found = nullptr;
+
+  static BOOL CALLBACK Visit(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (IsWindowVisible(window) && search.title == text && StartedByThisProcess(pid)) {
+      search.found = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+};
+#endif
+
+// Closes the window of that title that a program started by this test shows,
+// as the user does on its close box; false while there is none.  Other test
+// processes show windows of the same title on the same display at the same
+// time: those are not this test's to close.
 bool CloseTheWindowOf(const std::string& title) {
 #if defined(_WIN32)
-  const HWND window = FindWindowA(nullptr, title.c_str());
-  return window != nullptr && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  WindowSearch search{std::wstring(title.begin(), title.end())};
+  EnumWindows(&WindowSearch::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found != nullptr && PostMessageW(search.found, WM_SYSCOMMAND, SC_CLOSE, 0);
 #else
   const char* display = getenv("DISPLAY");
   return display != nullptr && AskToClose(display, title) > 0;

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "NamedMutexChild.h"
 #include "TestSupport.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -32,6 +33,42 @@ bool NamedObjectExists(const Text& name) {
   return NamedMutexExists(platform::TextToUtf8(name));
 #else
   return Exists("/dev/shm/" + platform::TextToUtf8(name));
+#endif
+}
+
+// Plays the part in a process of its own and gives its exit status; -1 when
+// the process could not be started or did not exit.
+int RunMutexChild(MutexChildPart part, const Text& name) {
+#if defined(_WIN32)
+  wchar_t self[MAX_PATH] = {};
+  std::wstring program(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+  program.erase(program.find_last_of(L"\\/") + 1);
+  program += L"" TOLVANE_MUTEX_CHILD_PATH;
+  const std::string arguments = std::string(" ") + MutexChildArgument(part) + " " + platform::TextToUtf8(name);
+  std::wstring command = L"\"" + program + L"\"" + std::wstring(arguments.begin(), arguments.end());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // Nothing is inherited: the child's handle is its own.
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  DWORD status = DWORD(-1);
+  if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process.hProcess, &status)) {
+    status = DWORD(-1);
+  }
+  CloseHandle(process.hProcess);
+  return int(status);
+#else
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) PlayMutexChild(part, name);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 #endif
 }
 
@@ -211,61 +248,32 @@ TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
   EXPECT_TRUE(takenByAnother);
 }
 
-#if !defined(_WIN32)
 TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
   const Text name = MutexName(u"TolvaneTest_Abandoned_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    auto own = NamedMutex::Open(name);
-    _exit(own && own->Wait() ? 0 : 1);  // dies holding it
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(RunMutexChild(MutexChildPart::kOwnIt, name), 0);
   EXPECT_TRUE(handle->Wait());
   EXPECT_TRUE(handle->Release());
+  EXPECT_FALSE(handle->Release()) << "taken over once, released once";
   // The dead child's handle went with it: ours is the last, and removes it.
   handle.reset();
-  EXPECT_FALSE(Exists("/dev/shm/" + platform::TextToUtf8(name)));
+  EXPECT_FALSE(NamedObjectExists(name));
 }
 
 TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
   const Text name = MutexName(u"TolvaneTest_DeadHolder_");
-  const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    auto own = NamedMutex::Open(name);
-    const bool opened = own != nullptr;
-    own.release();  // never closed: the process ends holding it
-    _exit(opened ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(Exists(shm));
+  ASSERT_EQ(RunMutexChild(MutexChildPart::kHoldAHandle, name), 0);
+  EXPECT_TRUE(NamedObjectExists(name));
   auto reopened = NamedMutex::Open(name);
   ASSERT_NE(reopened, nullptr) << "the same object, still under its name";
   reopened.reset();
   handle.reset();
-  EXPECT_FALSE(Exists(shm));
+  EXPECT_FALSE(NamedObjectExists(name));
   EXPECT_EQ(NamedMutex::Open(name), nullptr);
 }
-
-#else
-// The system closes every handle of a process that ends; on POSIX the
-// library's stand-in has to, and these tests show that it does.
-TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
-  GTEST_SKIP() << "the system's own mutex: AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter shows the same";
-}
-
-TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
-  GTEST_SKIP() << "the system closes the handles of a process that ends; nothing of the library takes part";
-}
-#endif
 
 TEST(NamedMutex, OpenAfterTheLastCloseFindsNothingAndCreateMakesItAnew) {
   const Text name = MutexName(u"TolvaneTest_Reopen_");
