@@ -82,6 +82,38 @@ TEST(Text, Utf8RoundTripAndReplacement) {
   EXPECT_EQ(platform::TextToUtf8(Text(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
 }
 
+// The converters copy an ASCII head as it is and size the rest before they
+// write it: every length of sequence, and every place a lone surrogate can
+// stand, must come out exactly, and back.
+TEST(Text, Utf8BytesOfEachSequenceLength) {
+  const struct {
+    Text text;
+    std::string bytes;
+    bool back;  // Utf8ToText gives the text again
+  } cases[] = {
+      {u"", "", true},
+      {u"A\u007F", "A\x7F", true},
+      {u"\u0080\u07FF", "\xC2\x80\xDF\xBF", true},
+      {u"ab\u00E9cd", "ab\xC3\xA9" "cd", true},
+      {u"\u0800中\uFFFF", "\xE0\xA0\x80\xE4\xB8\xAD\xEF\xBF\xBF", true},
+      {u"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", true},
+      {u"E9 9F1C4E0B2E1E4E4C8B2AFB3C4D5E6F70", "E9 9F1C4E0B2E1E4E4C8B2AFB3C4D5E6F70", true},
+      {Text{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx", false},
+      {Text{u'x', char16_t(0xD83D)}, "x\xEF\xBF\xBD", false},
+      {Text{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+      {Text{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}, "\xEF\xBF\xBD\xF0\x9F\x98\x80", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::TextToUtf8(c.text), c.bytes);
+    std::string appended = "head";
+    platform::AppendUtf8(appended, c.text);
+    EXPECT_EQ(appended, "head" + c.bytes);
+    if (c.back) {
+      EXPECT_EQ(platform::Utf8ToText(c.bytes), c.text) << c.bytes;
+    }
+  }
+}
+
 TEST(Files, MoveNeverReplacesATarget) {
   TempFolder folder;
   WriteFile(folder.File("a"), "one");
