@@ -93,15 +93,7 @@ void BM_FixedRulePermission(benchmark::State& state) { AskPermission(state, u"03
 void BM_FloorCatalogueBuild(benchmark::State& state) {
   const LibraryStatements& statements = CaptureLibraryStatements(kBaseName, kCatalogueNumber);
   RawSqlite sqlite;
-  for (auto _ : state) {
-    sqlite3* db = nullptr;
-    if (sqlite.open_v2(":memory:", &db, kCatalogueOpenFlags, nullptr) != SQLITE_OK) {
-      state.SkipWithError("cannot open the database");
-      break;
-    }
-    RunStatements(sqlite, db, statements.build);
-    sqlite.close_v2(db);
-  }
+  for (auto _ : state) BuildFloorCatalogue(sqlite, statements.build);
 }
 
 // The start-up and its floor in turns, one of each in every round.  SQLite
@@ -122,13 +114,7 @@ void BM_LoadToReadyAndBackBesideFloor(benchmark::State& state) {
     library += Clock::now() - start;
     RawSqlite sqlite;
     const auto floorStart = Clock::now();
-    sqlite3* db = nullptr;
-    if (sqlite.open_v2(":memory:", &db, kCatalogueOpenFlags, nullptr) != SQLITE_OK) {
-      state.SkipWithError("cannot open the database");
-      break;
-    }
-    RunStatements(sqlite, db, statements.build);
-    sqlite.close_v2(db);
+    BuildFloorCatalogue(sqlite, statements.build);
     floorTime += Clock::now() - floorStart;
   }
   ReportBesideFloor(state, library, floorTime, 1);

@@ -123,6 +123,21 @@ void RunStatements(const RawSqlite& sqlite, sqlite3* db, const std::vector<std::
   }
 }
 
+void BuildFloorCatalogue(const RawSqlite& sqlite, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  if (sqlite.open_v2(":memory:", &db, kCatalogueOpenFlags, nullptr) != SQLITE_OK) {
+    sqlite.close_v2(db);
+    throw std::runtime_error("cannot open the floor's database");
+  }
+  try {
+    RunStatements(sqlite, db, statements);
+  } catch (...) {
+    sqlite.close_v2(db);
+    throw;
+  }
+  sqlite.close_v2(db);
+}
+
 FloorLookup::FloorLookup(const RawSqlite& sqlite, const LibraryStatements& statements,
                          const std::string& baseName, const std::string& number)
     : sqlite_(sqlite), baseName_(baseName), number_(number) {

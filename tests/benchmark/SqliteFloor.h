@@ -67,6 +67,11 @@ const LibraryStatements& CaptureLibraryStatements(const char16_t* baseName, cons
 // finalised; throws std::runtime_error when one fails.
 void RunStatements(const RawSqlite& sqlite, sqlite3* db, const std::vector<std::string>& statements);
 
+// The floor of the start-up: opens a connection as the library opens its
+// catalogue, runs statements on it (RunStatements) and closes it; throws
+// std::runtime_error when the connection cannot be opened or a statement fails.
+void BuildFloorCatalogue(const RawSqlite& sqlite, const std::vector<std::string>& statements);
+
 // The floor of one catalogue-backed permission: the library's two queries,
 // prepared once on a database of the floor's own build, each then bound,
 // stepped to its end (a second row would mean "not found") and reset.
