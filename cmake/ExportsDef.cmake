@@ -1,9 +1,17 @@
 # Writes a module-definition file that exports every function Tolvane.h
-# declares with TOLVANE_API, under its plain name.
+# declares with TOLVANE_API, under its plain name:
+#   tolvane_write_def(header def [library extra-export...])
+# for the library named Tolvane.dll, or, for the tests' variant of it, under
+# that library name with those further exports.
 function(tolvane_write_def header def)
+  set(library Tolvane.dll)
+  set(extra ${ARGN})
+  if(extra)
+    list(POP_FRONT extra library)
+  endif()
   file(READ ${header} text)
   string(REGEX MATCHALL "TOLVANE_API[^;{]*TOLVANE_STDCALL[ \t\r\n]*[A-Za-z_][A-Za-z_0-9]*[ \t\r\n]*\\(" found "${text}")
-  set(lines "LIBRARY Tolvane.dll\nEXPORTS\n")
+  set(lines "LIBRARY ${library}\nEXPORTS\n")
   set(count 0)
   foreach(declaration IN LISTS found)
     string(REGEX REPLACE ".*TOLVANE_STDCALL[ \t\r\n]*([A-Za-z_][A-Za-z_0-9]*)[ \t\r\n]*\\($" "\\1" name "${declaration}")
@@ -13,6 +21,9 @@ function(tolvane_write_def header def)
   if(count EQUAL 0)
     message(FATAL_ERROR "No exports found in ${header}")
   endif()
+  foreach(name IN LISTS extra)
+    string(APPEND lines "  ${name}\n")
+  endforeach()
   file(CONFIGURE OUTPUT ${def} CONTENT "${lines}" @ONLY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
 endfunction()

@@ -22,13 +22,6 @@
 
 #include "TempFolders.h"
 
-// Skips the rest of a test on Windows, giving the reason.
-#if defined(_WIN32)
-#define SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
-#else
-#define SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
-#endif
-
 // The expectation for the system the tests run on: posix, or windows on
 // Windows.
 template <class T>

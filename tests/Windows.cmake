@@ -18,18 +18,43 @@ add_executable(tolvane_unit_tests ${TOLVANE_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/tool
 target_link_libraries(tolvane_unit_tests PRIVATE tolvane_core gtest gtest_main ws2_32)
 target_include_directories(tolvane_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/Src/runtime)
+# The named-mutex tests start it as the second process, where POSIX forks.
+add_executable(tolvane_mutex_child ${CMAKE_CURRENT_SOURCE_DIR}/probe/NamedMutexChild.cpp)
+target_include_directories(tolvane_mutex_child PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tolvane_mutex_child PRIVATE tolvane_core)
+target_compile_definitions(tolvane_unit_tests PRIVATE
+  TOLVANE_MUTEX_CHILD_PATH="$<TARGET_FILE_NAME:tolvane_mutex_child>")
+add_dependencies(tolvane_unit_tests tolvane_mutex_child)
 gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 
 # Host tests load Tolvane.dll with LoadLibraryW and call the exports by name.
 # They link SQLite's amalgamation to read the database copies.
 file(GLOB TOLVANE_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
+# POSIX only: it recovers half-made shared-memory objects; a Windows named mutex is never half-made.
+list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/HalfMadeMutexHostTest\\.cpp$")
 add_executable(tolvane_host_tests ${TOLVANE_HOST_TESTS} $<TARGET_OBJECTS:tolvane_sqlite>)
 target_link_libraries(tolvane_host_tests PRIVATE tolvane_tools tolvane_sqlite gtest gtest_main ws2_32)
 target_include_directories(tolvane_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tolvane_host_tests PRIVATE
   TOLVANE_SAMPLE_HOST_PATH="$<TARGET_FILE_NAME:tolvane_sample_host>")
-add_dependencies(tolvane_host_tests tolvane_sample_host)
+add_dependencies(tolvane_host_tests tolvane_sample_host tolvane_refusing_inserts)
 gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# The tests that make SQLite refuse inserts load this variant of the library
+# in place of Tolvane.dll, since the library's SQLite is compiled in, out of
+# the host's reach: the very same objects, plus the exports of
+# variant/RefusingInserts.cpp that set the refusal up inside.  It is never
+# installed; Tolvane.dll itself has no such export.
+tolvane_write_def(${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h ${CMAKE_BINARY_DIR}/TolvaneRefusingInserts.def
+  TolvaneRefusingInserts.dll TolvaneTest_RefuseInserts TolvaneTest_RefusedInserts TolvaneTest_EndRefusals)
+add_library(tolvane_refusing_inserts SHARED $<TARGET_OBJECTS:tolvane_objects> $<TARGET_OBJECTS:tolvane_sqlite>
+  ${CMAKE_CURRENT_SOURCE_DIR}/variant/RefusingInserts.cpp ${CMAKE_BINARY_DIR}/TolvaneRefusingInserts.def)
+set_target_properties(tolvane_refusing_inserts PROPERTIES OUTPUT_NAME TolvaneRefusingInserts PREFIX ""
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-import)
+target_include_directories(tolvane_refusing_inserts PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/Src/runtime)
+target_link_libraries(tolvane_refusing_inserts PRIVATE tolvane_sqlite ${TOLVANE_SYSTEM_LIBRARIES})
+target_link_options(tolvane_refusing_inserts PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
 
 # A host that links the import library instead of resolving the exports.
 add_executable(tolvane_import_host ${CMAKE_CURRENT_SOURCE_DIR}/probe/ImportLibraryHost.cpp)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "Tolvane.h"
 
@@ -19,6 +20,13 @@ class HostLibrary {
 
   void Load();
   void Unload();
+  // Unloads the library and loads the one at path in its place; what was
+  // resolved from the first goes with it.
+  void LoadInstead(std::string path) {
+    Unload();
+    path_ = std::move(path);
+    Load();
+  }
   bool IsLoaded() const { return handle_ != nullptr; }
 
   // The export of that name; throws std::runtime_error when it is missing.

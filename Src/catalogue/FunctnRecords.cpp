@@ -6,6 +6,8 @@
 
 TObjFunctn::TObjFunctn() : FtnLockDTime(GetNullDateTime()) {}
 
+TObjFunctn::~TObjFunctn() = default;
+
 void TObjFunctn::PrepareInsert() {
   SetSysTheId();
   SetAddDate();

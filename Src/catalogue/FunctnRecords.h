@@ -14,7 +14,7 @@ class TObjFunctn {
  public:
   // Every field at its default; the lock time is the null date.
   TObjFunctn();
-  virtual ~TObjFunctn() = default;
+  virtual ~TObjFunctn();
 
   // SetSysTheId, then SetAddDate.  Raises what SetSysTheId raises.
   void PrepareInsert();

@@ -17,7 +17,7 @@ bool FindPrinterNumber(TUltDbScript& catalogue, const Text& baseName, Text& prtN
   cols.PrtNo = true;
   std::vector<std::unique_ptr<TObjPrt>> rows;
   const bool found = catalogue.SelectPrtPrinters(&filter, &rows, &where, &cols);
-  if (found && rows.size() == 1) prtNo = rows.front()->PrtNo;
+  if (found && rows.size() == 1) prtNo = std::move(rows.front()->PrtNo);
   return found;
 }
 
@@ -37,7 +37,7 @@ PermissionAnswer LookupPermission(const Text& number, const Text& baseName) {
   TObjFunctn filter;
   filter.FtnIsLock = 1;
   filter.Ftn_PmsNo = number;
-  filter.Ftn_PrtNo = prtNo;
+  filter.Ftn_PrtNo = std::move(prtNo);
   TObjFlgFunctn where;
   where.FtnIsLock = true;
   where.Ftn_PmsNo = true;

@@ -38,7 +38,7 @@ struct ListValue {
 };
 
 struct FixedRule {
-  const char16_t* number;
+  std::u16string_view number;
   ListValue lists[3];
   const char16_t* tip;
 };

@@ -11,8 +11,8 @@
 
 class TObjPrt {
  public:
-  TObjPrt() = default;
-  virtual ~TObjPrt() = default;
+  TObjPrt();
+  virtual ~TObjPrt();
 
   Text PrtNo;          // key, one blank, 32 upper-case hexadecimal digits; primary key
   Text PrtDefName;     // display name; unique

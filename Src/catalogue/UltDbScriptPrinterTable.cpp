@@ -18,42 +18,42 @@ constexpr char16_t kInt[] = u"INTEGER NOT NULL";
 // A column of the table and the literal of its value in a record.
 struct PrtColumn {
   SqlColumn column;
-  Text (*value)(const TObjPrt& p);
+  void (*value)(const TObjPrt& p, InsertRow& row);
 };
 
 // In table order: "unique" and "comment" as the table's definition marks them.
 const PrtColumn kColumns[] = {
-    {{u"PrtNo", u"VARCHAR(64) PRIMARY KEY NOT NULL", false, true}, [](const TObjPrt& p) { return SqlText(p.PrtNo); }},
-    {{u"PrtDefName", kV64, true, true},                            [](const TObjPrt& p) { return SqlText(p.PrtDefName); }},
-    {{u"PrtBasName", kV64, false, true},                           [](const TObjPrt& p) { return SqlText(p.PrtBasName); }},
-    {{u"PrtKind", kInt, false, true, kKindList},                   [](const TObjPrt& p) { return SqlInt(p.PrtKind); }},
-    {{u"PrtType", kInt, false, true},                              [](const TObjPrt& p) { return SqlInt(p.PrtType); }},
-    {{u"PrtProtCount", kInt, false, true},                         [](const TObjPrt& p) { return SqlInt(p.PrtProtCount); }},
-    {{u"PrtProt01", kInt, false, true},                            [](const TObjPrt& p) { return SqlInt(p.PrtProt01); }},
-    {{u"PrtProt02", kInt, false, true},                            [](const TObjPrt& p) { return SqlInt(p.PrtProt02); }},
-    {{u"PrtProt03", kInt, false, true},                            [](const TObjPrt& p) { return SqlInt(p.PrtProt03); }},
-    {{u"PrtToolCount", kInt, false, true},                         [](const TObjPrt& p) { return SqlInt(p.PrtToolCount); }},
-    {{u"PrtTool01", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool01); }},
-    {{u"PrtTool02", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool02); }},
-    {{u"PrtTool03", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool03); }},
-    {{u"PrtTool04", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool04); }},
-    {{u"PrtTool05", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool05); }},
-    {{u"PrtTool06", kV64, false, true},                            [](const TObjPrt& p) { return SqlText(p.PrtTool06); }},
-    {{u"PrtOemCoNo", kV64, false, true},                           [](const TObjPrt& p) { return SqlText(p.PrtOemCoNo); }},
-    {{u"PrtOemCoName", kV64, false, true},                         [](const TObjPrt& p) { return SqlText(p.PrtOemCoName); }},
-    {{u"PrtTitle", u"VARCHAR(256) NOT NULL"},                      [](const TObjPrt& p) { return SqlText(p.PrtTitle); }},
-    {{u"PrtDesc", u"VARCHAR(4000) NOT NULL"},                      [](const TObjPrt& p) { return SqlText(p.PrtDesc); }},
-    {{u"PrtRemarkId", u"BIGINT NOT NULL", true},                   [](const TObjPrt& p) { return SqlInt(p.PrtRemarkId); }},
-    {{u"PrtRemarkS01", u"VARCHAR(4000) NOT NULL"},                 [](const TObjPrt& p) { return SqlText(p.PrtRemarkS01); }},
-    {{u"SysAddDateY", kInt},                                       [](const TObjPrt& p) { return SqlInt(p.SysAddDateY); }},
-    {{u"SysAddDateM", kInt},                                       [](const TObjPrt& p) { return SqlInt(p.SysAddDateM); }},
-    {{u"SysAddDateD", kInt},                                       [](const TObjPrt& p) { return SqlInt(p.SysAddDateD); }},
-    {{u"SysAddDTime", u"DATETIME NOT NULL"},                       [](const TObjPrt& p) { return SqlDateTime(p.SysAddDTime); }},
-    {{u"Xx_S_0064_01", kV64, true, true},                          [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_01); }},
-    {{u"Xx_S_0064_02", kV64, true, true},                          [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_02); }},
-    {{u"Xx_S_0064_03", kV64, true, true},                          [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_03); }},
-    {{u"Xx_S_0064_04", kV64, false, true},                         [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_04); }},
-    {{u"Xx_S_0064_05", kV64, false, true},                         [](const TObjPrt& p) { return SqlText(p.Xx_S_0064_05); }},
+    {{u"PrtNo", u"VARCHAR(64) PRIMARY KEY NOT NULL", false, true}, [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtNo); }},
+    {{u"PrtDefName", kV64, true, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtDefName); }},
+    {{u"PrtBasName", kV64, false, true},                           [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtBasName); }},
+    {{u"PrtKind", kInt, false, true, kKindList},                   [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtKind); }},
+    {{u"PrtType", kInt, false, true},                              [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtType); }},
+    {{u"PrtProtCount", kInt, false, true},                         [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtProtCount); }},
+    {{u"PrtProt01", kInt, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtProt01); }},
+    {{u"PrtProt02", kInt, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtProt02); }},
+    {{u"PrtProt03", kInt, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtProt03); }},
+    {{u"PrtToolCount", kInt, false, true},                         [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtToolCount); }},
+    {{u"PrtTool01", kV64, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTool01); }},
+    {{u"PrtTool02", kV64, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTool02); }},
+    {{u"PrtTool03", kV64, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTool03); }},
+    {{u"PrtTool04", kV64, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTool04); }},
+    {{u"PrtTool05", kV64, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTool05); }},
+    {{u"PrtTool06", kV64, false, true},                            [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTool06); }},
+    {{u"PrtOemCoNo", kV64, false, true},                           [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtOemCoNo); }},
+    {{u"PrtOemCoName", kV64, false, true},                         [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtOemCoName); }},
+    {{u"PrtTitle", u"VARCHAR(256) NOT NULL"},                      [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtTitle); }},
+    {{u"PrtDesc", u"VARCHAR(4000) NOT NULL"},                      [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtDesc); }},
+    {{u"PrtRemarkId", u"BIGINT NOT NULL", true},                   [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.PrtRemarkId); }},
+    {{u"PrtRemarkS01", u"VARCHAR(4000) NOT NULL"},                 [](const TObjPrt& p, InsertRow& r) { r.AddText(p.PrtRemarkS01); }},
+    {{u"SysAddDateY", kInt},                                       [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.SysAddDateY); }},
+    {{u"SysAddDateM", kInt},                                       [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.SysAddDateM); }},
+    {{u"SysAddDateD", kInt},                                       [](const TObjPrt& p, InsertRow& r) { r.AddInt(p.SysAddDateD); }},
+    {{u"SysAddDTime", u"DATETIME NOT NULL"},                       [](const TObjPrt& p, InsertRow& r) { r.AddDateTime(p.SysAddDTime); }},
+    {{u"Xx_S_0064_01", kV64, true, true},                          [](const TObjPrt& p, InsertRow& r) { r.AddText(p.Xx_S_0064_01); }},
+    {{u"Xx_S_0064_02", kV64, true, true},                          [](const TObjPrt& p, InsertRow& r) { r.AddText(p.Xx_S_0064_02); }},
+    {{u"Xx_S_0064_03", kV64, true, true},                          [](const TObjPrt& p, InsertRow& r) { r.AddText(p.Xx_S_0064_03); }},
+    {{u"Xx_S_0064_04", kV64, false, true},                         [](const TObjPrt& p, InsertRow& r) { r.AddText(p.Xx_S_0064_04); }},
+    {{u"Xx_S_0064_05", kV64, false, true},                         [](const TObjPrt& p, InsertRow& r) { r.AddText(p.Xx_S_0064_05); }},
 };
 constexpr size_t kColumnCount = std::size(kColumns);
 
@@ -84,6 +84,16 @@ const SelectableColumn kSelectable[] = {
     {&TObjFlgPrt::PrtRemarkS01, u"PrtRemarkS01", &TObjPrt::PrtRemarkS01, nullptr},
 };
 
+// The column part of every row's INSERT, made once.
+const InsertForm& PrtInsertForm() {
+  static const InsertForm form = [] {
+    std::array<std::u16string_view, kColumnCount> names;
+    for (size_t i = 0; i < kColumnCount; ++i) names[i] = kColumns[i].column.name;
+    return InsertForm(kTable, names, u"");
+  }();
+  return form;
+}
+
 bool Flagged(const TObjFlgPrt* flags, bool TObjFlgPrt::*flag) {
   return flags != nullptr && flags->*flag;
 }
@@ -101,12 +111,9 @@ void TUltDbScript::CreatePrtPrinterTable() {
 
 void TUltDbScript::InsertPrtPrinter(const TObjPrt& prt) {
   Guarded(u"ERRNO:20200730_141301,Msg:", [&] {
-    std::array<Text, kColumnCount> names, values;
-    for (size_t i = 0; i < kColumnCount; ++i) {
-      names[i] = kColumns[i].column.name;
-      values[i] = kColumns[i].value(prt);
-    }
-    FDb->ExecSQL(InsertSql(kTable, names, values, u""));
+    InsertRow row(PrtInsertForm());
+    for (const PrtColumn& c : kColumns) c.value(prt, row);
+    FDb->ExecSQLUtf8(row.Sql());
   });
 }
 
@@ -116,11 +123,19 @@ bool TUltDbScript::SelectPrtPrinters(const TObjPrt* filter,
   bool result = false;
   if (filter == nullptr) return result;
   try {
-    std::vector<Text> selected = {u"PrtNo"};
-    for (const SelectableColumn& c : kSelectable) {
-      if (Flagged(cols, c.flag)) selected.push_back(c.name);
+    // The look-up asks this query again and again: its text is made once
+    // for each choice of columns and condition.
+    static QueryTexts texts;
+    std::array<std::u16string_view, 1 + std::size(kSelectable)> selected;
+    size_t count = 0;
+    uint64_t shape = Flagged(where, &TObjFlgPrt::PrtDefName) ? 1 : 0;
+    selected[count++] = u"PrtNo";
+    for (size_t i = 0; i < std::size(kSelectable); ++i) {
+      if (!Flagged(cols, kSelectable[i].flag)) continue;
+      selected[count++] = kSelectable[i].name;
+      shape |= uint64_t{2} << i;
     }
-    SqlQuery query(std::move(selected), kTable);
+    SqlQuery query(texts, shape, std::span(selected.data(), count), kTable);
     if (Flagged(where, &TObjFlgPrt::PrtDefName)) query.WhereText(u"PrtDefName", filter->PrtDefName);
     const auto rows = RunQuery(*FDb, query);
     if (rows->Count() < 1) return result;
@@ -155,7 +170,7 @@ bool TUltDbScript::Prt_Printer_FindPrtBasName_ByPrtDefName(const Text& defName, 
     query.WhereInt(u"PrtKind", 2);
     const auto rows = RunQuery(*FDb, query);
     WriteHostLog(u"TUltDbScript____x, Prt_Printer_FindPrtBasName_ByPrtDefName____x ,after GetTable: ,Count:" +
-                 platform::IntToText(rows->Count()) + u" ,sql:" + query.Sql());
+                 platform::IntToText(rows->Count()) + u" ,sql:" + Text(query.Sql()));
     if (rows->Count() >= 1) {
       result = true;
       basName = rows->FieldAsString(u"PrtBasName");

@@ -1,6 +1,8 @@
 #include "catalogue/UltDbSrtFtn.h"
 
+#include <array>
 #include <iterator>
+#include <optional>
 
 #include "catalogue/ConstFtnSets.h"
 #include "catalogue/SqlForms.h"
@@ -15,31 +17,31 @@ constexpr char16_t kTable[] = u"Prt_Functn";
 // A column of Prt_Functn with the literal its INSERT gives it.
 struct FtnColumn {
   SqlColumn column;
-  Text (*value)(const TObjFunctn&);
+  void (*value)(const TObjFunctn&, InsertRow&);
 };
 
 // Columns in table order.  The row values are the library's own data; SqlText
 // still doubles any quote, so a text can never end its literal early.
 const FtnColumn kColumns[] = {
-  {{u"FtnNo", u"VARCHAR(128) PRIMARY KEY NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.FtnNo); }},
-  {{u"FtnIsLock", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.FtnIsLock); }},
-  {{u"FtnLockDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f) { return SqlDateTime(f.FtnLockDTime); }},
-  {{u"Ftn_PmsNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_PmsNo); }},
-  {{u"Ftn_PmsRes", u"INTEGER NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlInt(f.Ftn_PmsRes); }},
-  {{u"Ftn_PrtNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_PrtNo); }},
-  {{u"Ftn_Redundant_PmsTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_Redundant_PmsTitle); }},
-  {{u"Ftn_Redundant_PmsResTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Ftn_Redundant_PmsResTitle); }},
-  {{u"FtnRemarkS01", u"VARCHAR(1024) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.FtnRemarkS01); }},
-  {{u"SysAddDateY", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateY); }},
-  {{u"SysAddDateM", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateM); }},
-  {{u"SysAddDateD", u"INTEGER NOT NULL"}, [](const TObjFunctn& f) { return SqlInt(f.SysAddDateD); }},
-  {{u"SysAddDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f) { return SqlDateTime(f.SysAddDTime); }},
-  {{u"SysTheId", u"BIGINT NOT NULL", true}, [](const TObjFunctn& f) { return SqlInt(f.SysTheId); }},
-  {{u"Xx_S_0064_01", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_01); }},
-  {{u"Xx_S_0064_02", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_02); }},
-  {{u"Xx_S_0064_03", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_03); }},
-  {{u"Xx_S_0064_04", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_04); }},
-  {{u"Xx_S_0064_05", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f) { return SqlText(f.Xx_S_0064_05); }},
+  {{u"FtnNo", u"VARCHAR(128) PRIMARY KEY NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.FtnNo); }},
+  {{u"FtnIsLock", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.FtnIsLock); }},
+  {{u"FtnLockDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddDateTime(f.FtnLockDTime); }},
+  {{u"Ftn_PmsNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_PmsNo); }},
+  {{u"Ftn_PmsRes", u"INTEGER NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.Ftn_PmsRes); }},
+  {{u"Ftn_PrtNo", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_PrtNo); }},
+  {{u"Ftn_Redundant_PmsTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_Redundant_PmsTitle); }},
+  {{u"Ftn_Redundant_PmsResTitle", u"VARCHAR(256) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Ftn_Redundant_PmsResTitle); }},
+  {{u"FtnRemarkS01", u"VARCHAR(1024) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.FtnRemarkS01); }},
+  {{u"SysAddDateY", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysAddDateY); }},
+  {{u"SysAddDateM", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysAddDateM); }},
+  {{u"SysAddDateD", u"INTEGER NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysAddDateD); }},
+  {{u"SysAddDTime", u"DATETIME NOT NULL"}, [](const TObjFunctn& f, InsertRow& r) { r.AddDateTime(f.SysAddDTime); }},
+  {{u"SysTheId", u"BIGINT NOT NULL", true}, [](const TObjFunctn& f, InsertRow& r) { r.AddInt(f.SysTheId); }},
+  {{u"Xx_S_0064_01", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_01); }},
+  {{u"Xx_S_0064_02", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_02); }},
+  {{u"Xx_S_0064_03", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_03); }},
+  {{u"Xx_S_0064_04", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_04); }},
+  {{u"Xx_S_0064_05", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_05); }},
 };
 
 Text CreateFtnTableSql() {
@@ -48,14 +50,14 @@ Text CreateFtnTableSql() {
   return CreateTableSql(kTable, columns);
 }
 
-Text InsertFtnSql(const TObjFunctn& ftn) {
-  std::vector<Text> names;
-  std::vector<Text> values;
-  for (const FtnColumn& c : kColumns) {
-    names.emplace_back(c.column.name);
-    values.push_back(c.value(ftn));
-  }
-  return InsertSql(kTable, names, values, u"    ");
+// The column part of every row's INSERT, made once.
+const InsertForm& FtnInsertForm() {
+  static const InsertForm form = [] {
+    std::array<std::u16string_view, std::size(kColumns)> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = kColumns[i].column.name;
+    return InsertForm(kTable, names, u"    ");
+  }();
+  return form;
 }
 
 using MakeSet = std::unique_ptr<TConstFtnVar> (*)();
@@ -116,7 +118,9 @@ void TUltDbSrtFtn::InsertOne(TObjFunctn& ftn) {
   if (ftn.FtnInUse != 1) return;
   Guarded(u"ERRNO:20200731_113701,Msg:", [&] {
     ftn.PrepareInsert();
-    FDb->ExecSQL(InsertFtnSql(ftn));
+    InsertRow row(FtnInsertForm());
+    for (const FtnColumn& c : kColumns) c.value(ftn, row);
+    FDb->ExecSQLUtf8(row.Sql());
   });
 }
 
@@ -130,40 +134,63 @@ void TUltDbSrtFtn::InsertAll() {
   for (const std::unique_ptr<TConstFtnVar>& set : sets) InsertSet(*set);
 }
 
+namespace {
+
+// "(xxxxTemp)(20200719_155201)xxxx temp sql:" + the statement + " ,Count:" +
+// the row count, then " ,Ftn_PmsRes:" + each value.  Apart from the query,
+// so that a look-up with the log off carries none of it.
+[[gnu::noinline]] void WritePmsResLog(std::u16string_view sql, int count,
+                                      const std::vector<std::unique_ptr<TObjFunctn>>* list, size_t first) {
+  Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + Text(sql) + u" ,Count:" + platform::IntToText(count);
+  if (list != nullptr) {
+    for (size_t i = first; i < list->size(); ++i) log += u" ,Ftn_PmsRes:" + platform::IntToText((*list)[i]->Ftn_PmsRes);
+  }
+  WriteHostLog(log);
+}
+
+}  // namespace
+
 bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
                                 std::vector<std::unique_ptr<TObjFunctn>>* list,
                                 const TObjFlgFunctn* where, TObjFlgFunctn* loaded) {
   bool result = false;
   if (filter == nullptr) return false;
-  Text sql;
+  std::optional<SqlQuery> query;
   try {
-    SqlQuery query({u"Ftn_PmsRes"}, kTable);
+    // The look-up asks this query again and again: its text is made once
+    // for each set of conditions (and each lock value in them).
+    static QueryTexts texts;
+    const bool byLock = where != nullptr && where->FtnIsLock;
+    const uint64_t shape = (byLock ? 1u : 0u) | (where != nullptr && where->Ftn_PmsNo ? 2u : 0u) |
+                           (where != nullptr && where->Ftn_PrtNo ? 4u : 0u) |
+                           (byLock ? static_cast<uint64_t>(static_cast<uint32_t>(filter->FtnIsLock)) << 32 : 0);
+    constexpr std::u16string_view kSelected[] = {u"Ftn_PmsRes"};
+    query.emplace(texts, shape, kSelected, kTable);
     if (where != nullptr) {
-      if (where->FtnIsLock) query.WhereInt(u"FtnIsLock", filter->FtnIsLock);
-      if (where->Ftn_PmsNo) query.WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
-      if (where->Ftn_PrtNo) query.WhereText(u"Ftn_PrtNo", filter->Ftn_PrtNo);
+      if (where->FtnIsLock) query->WhereInt(u"FtnIsLock", filter->FtnIsLock);
+      if (where->Ftn_PmsNo) query->WhereText(u"Ftn_PmsNo", filter->Ftn_PmsNo);
+      if (where->Ftn_PrtNo) query->WhereText(u"Ftn_PrtNo", filter->Ftn_PrtNo);
     }
-    sql = query.Sql();
-    Text log = u"(xxxxTemp)(20200719_155201)xxxx temp sql:" + sql;
     if (!IsReady()) throw platform::Exception(u"No connection attached");
-    const std::unique_ptr<TSQLiteTable> rows = RunQuery(*FDb, query);
-    log += u" ,Count:" + platform::IntToText(rows->Count());
+    const std::unique_ptr<TSQLiteTable> rows = RunQuery(*FDb, *query);
+    const size_t first = list != nullptr ? list->size() : 0;
     if (rows->Count() > 0) {
       result = true;
       if (list != nullptr) {
         for (; !rows->Eof(); rows->Next()) {
           auto ftn = std::make_unique<TObjFunctn>();
           ftn->Ftn_PmsRes = static_cast<int32_t>(rows->FieldAsInteger(u"Ftn_PmsRes"));
-          log += u" ,Ftn_PmsRes:" + platform::IntToText(ftn->Ftn_PmsRes);
           if (loaded != nullptr) loaded->Ftn_PmsRes = true;
           list->push_back(std::move(ftn));
         }
       }
     }
-    WriteHostLog(log);
+    // A host asks many of these, and the line is written only while
+    // debugging: it is put together only then.
+    if (HostLogOn()) WritePmsResLog(query->Sql(), rows->Count(), list, first);
   } catch (...) {
     // The look-up takes a failing query for no rows; the text goes nowhere.
-    DiscardMessage(sql);
+    DiscardMessage(query ? Text(query->Sql()) : Text());
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #include "catalogue/UltDbSrtPms.h"
 
-#include <vector>
+#include <array>
+#include <iterator>
 
 #include "catalogue/SqlForms.h"
 #include "runtime/CmnException.h"
@@ -19,6 +20,16 @@ const SqlColumn kColumns[] = {
     {u"SysTheId", u"BIGINT NOT NULL", true},
 };
 
+// The column part of every row's INSERT, made once.
+const InsertForm& PmsInsertForm() {
+  static const InsertForm form = [] {
+    std::array<std::u16string_view, std::size(kColumns)> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = kColumns[i].name;
+    return InsertForm(kTable, names, u"    ");
+  }();
+  return form;
+}
+
 }  // namespace
 
 void TUltDbSrtPms::CreateTable() {
@@ -30,12 +41,14 @@ void TUltDbSrtPms::InsertOne(TObjPermission& pms) {
   if (!IsReady()) return;
   Guarded(u"ERRNO:20200731_102001,Msg:", [&] {
     pms.PrepareInsert();
-    std::vector<Text> names;
-    for (const SqlColumn& column : kColumns) names.push_back(column.name);
-    const Text values[] = {SqlText(pms.PmsNo),       SqlText(pms.PmsTitle),
-                           SqlInt(pms.SysAddDateY),  SqlInt(pms.SysAddDateM),
-                           SqlInt(pms.SysAddDateD),  SqlDateTime(pms.SysAddDTime),
-                           SqlInt(pms.SysTheId)};
-    FDb->ExecSQL(InsertSql(kTable, names, values, u"    "));
+    InsertRow row(PmsInsertForm());
+    row.AddText(pms.PmsNo);
+    row.AddText(pms.PmsTitle);
+    row.AddInt(pms.SysAddDateY);
+    row.AddInt(pms.SysAddDateM);
+    row.AddInt(pms.SysAddDateD);
+    row.AddDateTime(pms.SysAddDTime);
+    row.AddInt(pms.SysTheId);
+    FDb->ExecSQLUtf8(row.Sql());
   });
 }

@@ -4,7 +4,6 @@
 
 #include "commands/UtilityVar.h"
 #include "platform/Waits.h"
-#include "runtime/CommonFunctions.h"
 #include "runtime/Logs.h"
 
 TThdMg* G_ThdMg = nullptr;
@@ -17,7 +16,8 @@ constexpr int32_t kPassWaitMs = 50;
 
 void TThdMg::Execute() {
   if (IsStopping()) return;
-  SleepMs(1);
+  // A stop ends the pauses at once, so shut-down never waits one out.
+  Pause(1);
   SuperviseWorkers();
 }
 
@@ -31,7 +31,7 @@ void TThdMg::SuperviseWorkers() {
 }
 
 void TThdMg::SupervisePass() {
-  SleepMs(1);
+  Pause(1);
   TUtilityVar& var = *G_UtilityVar.Get();
   // Copies keep the handles valid while a stop by job id frees their workers.
   std::vector<platform::WaitHandle> handles;

@@ -2,41 +2,76 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <variant>
+#include <cstring>
 
+// A value and its kind, not a variant: the texts keep their room when the
+// parameter is used again.
 struct TSQLiteDatabase::Param {
-  std::string name;  // UTF-8
-  std::variant<std::monostate, int64_t, double, std::string> value;
+  enum class Kind { Null, Integer, Real, Text };
+  std::string name;  // UTF-8; empty for a parameter given by position
+  int position = 0;
+  Kind kind = Kind::Null;
+  int64_t integer = 0;
+  double real = 0;
+  std::string text;  // UTF-8
 };
 
 // Queries a connection keeps prepared: the catalogue asks the same few again
 // and again (the next identifier, the permission look-up).
 constexpr size_t kCachedQueries = 16;
 
-// A prepared statement, finalised whatever happens, or, for a query taken
-// from the connection's cache, reset and handed back to it.
+// A prepared query and its text.  An entry whose statement failed is
+// emptied (stmt null) and taken again by the next query that is missing.
+// The result columns are read once, and again after SQLite has prepared the
+// statement anew (a change of the schema makes it do so).
+struct TSQLiteDatabase::CachedQuery {
+  Text sql;
+  sqlite3_stmt* stmt = nullptr;
+  bool inUse = false;
+  std::shared_ptr<const std::vector<TSQLiteTable::Column>> columns;
+  int columnsPrepare = 0;  // the statement's count of new preparations when they were read
+};
+
+// A prepared statement, finalised whatever happens, or, for a query of the
+// connection's prepared queries, reset and handed back to them.  The
+// parameters it was given belong to it alone: SQLite reads their values
+// where they are, so they are cleared only once it is done with them (or
+// has failed before it could take them).
 struct TSQLiteDatabase::Statement {
   sqlite3_stmt* stmt = nullptr;
-  StatementCache* cache = nullptr;
-  std::string sql;
-  Statement() = default;
-  Statement(Statement&& other) noexcept
-      : stmt(other.stmt), cache(other.cache), sql(std::move(other.sql)) {
+  CachedQuery* cached = nullptr;
+  size_t* params = nullptr;  // the connection's count of parameters
+  explicit Statement(size_t& bound) : params(&bound) {}
+  Statement(Statement&& other) noexcept : stmt(other.stmt), cached(other.cached), params(other.params) {
     other.stmt = nullptr;
+    other.cached = nullptr;
+    other.params = nullptr;
   }
   Statement(const Statement&) = delete;
   ~Statement() {
-    if (stmt == nullptr) return;
-    if (cache != nullptr && cache->size() < kCachedQueries) {
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      cache->emplace(std::move(sql), stmt);
-    } else {
-      sqlite3_finalize(stmt);
+    if (stmt != nullptr) {
+      if (cached != nullptr) {
+        // Its values stay bound until its next use, which binds all of its
+        // parameters anew or clears them first (PrepareQuery); nothing reads
+        // them before.
+        sqlite3_reset(stmt);
+        cached->inUse = false;
+      } else {
+        sqlite3_finalize(stmt);
+      }
     }
+    if (params != nullptr) *params = 0;
+  }
+  // A query that failed is not kept: its entry is emptied.
+  void Forget() {
+    if (cached == nullptr) return;
+    cached->sql.clear();
+    cached->stmt = nullptr;
+    cached->inUse = false;
+    cached->columns.reset();
+    cached = nullptr;
   }
 };
 
@@ -49,20 +84,34 @@ Text Lower(Text text) {
   return text;
 }
 
-Text Upper(Text text) {
-  for (char16_t& c : text) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+template <class Char>
+Char UpperAscii(Char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 32) : c;
+}
+
+// Equal when only the case of ASCII letters differs.
+template <class Char>
+bool SameIgnoringCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
-  return text;
+  return true;
+}
+
+// Equal texts, compared as bytes: every query is compared so with the
+// texts of the kept ones, a hundred characters and more each.
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 TSQLiteTable::Kind DeclaredKind(const char* declared) {
   if (declared == nullptr) return TSQLiteTable::Kind::Null;
-  const Text type = Upper(platform::Utf8ToText(declared));
-  if (type == u"INTEGER" || type == u"BOOLEAN") return TSQLiteTable::Kind::Integer;
-  if (type == u"NUMERIC" || type == u"FLOAT" || type == u"DOUBLE" || type == u"REAL")
-    return TSQLiteTable::Kind::Real;
-  if (type == u"BLOB") return TSQLiteTable::Kind::Blob;
+  const std::string_view type(declared);
+  auto is = [&type](std::string_view name) { return SameIgnoringCase(type, name); };
+  if (is("INTEGER") || is("BOOLEAN")) return TSQLiteTable::Kind::Integer;
+  if (is("NUMERIC") || is("FLOAT") || is("DOUBLE") || is("REAL")) return TSQLiteTable::Kind::Real;
+  if (is("BLOB")) return TSQLiteTable::Kind::Blob;
   return TSQLiteTable::Kind::Text;
 }
 
@@ -91,12 +140,6 @@ double ParseReal(const std::string& text) {
   return value;
 }
 
-std::string ColumnBytes(sqlite3_stmt* stmt, int i, bool blob) {
-  const void* data = blob ? sqlite3_column_blob(stmt, i) : sqlite3_column_text(stmt, i);
-  const int size = sqlite3_column_bytes(stmt, i);
-  return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
-}
-
 }  // namespace
 
 TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
@@ -118,59 +161,112 @@ TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
 TSQLiteDatabase::~TSQLiteDatabase() {
   if (db_ == nullptr) return;
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  for (auto& [sql, stmt] : *queries_) sqlite3_finalize(stmt);
+  for (CachedQuery& query : queries_) sqlite3_finalize(query.stmt);
   sqlite3_close_v2(db_);
 }
 
-void TSQLiteDatabase::Raise(int code, const Text& sql) const {
+void TSQLiteDatabase::Raise(int code, std::u16string_view sql) const {
   const Text message = platform::Utf8ToText(sqlite3_errmsg(db_));
   throw ESQLiteException(code, u"SQLite error [" + platform::IntToText(code) + u"]: " + message +
-                                   u". Statement: \"" + sql + u"\"");
+                                   u". Statement: \"" + Text(sql) + u"\"");
 }
 
-TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(const Text& sql, bool cached) {
-  const std::vector<Param> params = std::move(params_);
-  params_.clear();
-  std::string bytes = platform::TextToUtf8(sql);
-  Statement s;
-  if (cached) {
-    s.cache = queries_.get();
-    if (auto it = queries_->find(bytes); it != queries_->end()) {
-      s.stmt = it->second;
-      queries_->erase(it);
-    }
-  }
-  if (s.stmt == nullptr) {
-    const int rc = sqlite3_prepare_v2(db_, bytes.c_str(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
-    if (rc != SQLITE_OK) Raise(rc, sql);
-  }
-  s.sql = std::move(bytes);
-  if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
-  for (const Param& p : params) {
-    const int index = sqlite3_bind_parameter_index(s.stmt, p.name.c_str());
+void TSQLiteDatabase::Raise(int code, std::string_view sql) const { Raise(code, platform::Utf8ToText(sql)); }
+
+void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
+  for (size_t i = 0; i < paramCount_; ++i) {
+    const Param& p = params_[i];
+    const int index = p.position > 0 ? p.position : sqlite3_bind_parameter_index(stmt, p.name.c_str());
+    // A position the statement does not have fails as SQLite binds it.
     if (index == 0) {
-      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" +
-                                               platform::Utf8ToText(p.name) + u"\" in \"" + sql + u"\"");
+      throw ESQLiteException(SQLITE_RANGE, u"Unknown statement parameter \"" + platform::Utf8ToText(p.name) +
+                                               u"\" in \"" + platform::Utf8ToText(sqlite3_sql(stmt)) + u"\"");
     }
     int bound = SQLITE_OK;
-    if (std::holds_alternative<int64_t>(p.value)) {
-      bound = sqlite3_bind_int64(s.stmt, index, std::get<int64_t>(p.value));
-    } else if (std::holds_alternative<double>(p.value)) {
-      bound = sqlite3_bind_double(s.stmt, index, std::get<double>(p.value));
-    } else if (std::holds_alternative<std::string>(p.value)) {
-      const std::string& text = std::get<std::string>(p.value);
-      bound = sqlite3_bind_text(s.stmt, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT);
-    } else {
-      bound = sqlite3_bind_null(s.stmt, index);
+    switch (p.kind) {
+      case Param::Kind::Integer:
+        bound = sqlite3_bind_int64(stmt, index, p.integer);
+        break;
+      case Param::Kind::Real:
+        bound = sqlite3_bind_double(stmt, index, p.real);
+        break;
+      case Param::Kind::Text:
+        bound = sqlite3_bind_text(stmt, index, p.text.data(), static_cast<int>(p.text.size()), SQLITE_STATIC);
+        break;
+      default:
+        bound = sqlite3_bind_null(stmt, index);
+        break;
     }
-    if (bound != SQLITE_OK) Raise(bound, sql);
+    if (bound != SQLITE_OK) Raise(bound, std::string_view(sqlite3_sql(stmt)));
   }
+}
+
+TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql) {
+  Statement s(paramCount_);
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr);
+  if (rc != SQLITE_OK) Raise(rc, sql);
+  if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+  Bind(s.stmt);
   return s;
 }
 
+TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(std::u16string_view sql) {
+  Statement s(paramCount_);
+  CachedQuery* empty = nullptr;
+  for (CachedQuery& query : queries_) {
+    if (query.inUse) continue;
+    if (query.stmt == nullptr) {
+      if (empty == nullptr) empty = &query;
+    } else if (SameText(query.sql, sql)) {
+      s.stmt = query.stmt;
+      s.cached = &query;
+      break;
+    }
+  }
+  if (s.stmt == nullptr) {
+    const std::string bytes = platform::TextToUtf8(sql);
+    const int rc = sqlite3_prepare_v2(db_, bytes.data(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
+    if (rc != SQLITE_OK) Raise(rc, sql);
+    if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+    // Room for every entry is made once, so that an entry never moves and a
+    // statement can point at its own.
+    if (empty == nullptr && queries_.size() < kCachedQueries) {
+      queries_.reserve(kCachedQueries);
+      empty = &queries_.emplace_back();
+    }
+    if (empty != nullptr) {
+      empty->sql = sql;
+      empty->stmt = s.stmt;
+      s.cached = empty;
+    }
+  }
+  if (s.cached != nullptr) {
+    // A kept query still has the values of its last use bound: they are
+    // cleared unless every parameter gets its own now (a query of SqlQuery
+    // gives each of its positions in turn).
+    if (!BindsEveryPosition(s.stmt)) sqlite3_clear_bindings(s.stmt);
+    s.cached->inUse = true;
+  }
+  Bind(s.stmt);
+  return s;
+}
+
+bool TSQLiteDatabase::BindsEveryPosition(sqlite3_stmt* stmt) const {
+  if (static_cast<int>(paramCount_) != sqlite3_bind_parameter_count(stmt)) return false;
+  for (size_t i = 0; i < paramCount_; ++i) {
+    if (params_[i].position != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+
 void TSQLiteDatabase::ExecSQL(const Text& sql) {
-  Statement s = Prepare(sql, false);
+  utf8_.clear();
+  platform::AppendUtf8(utf8_, sql);
+  ExecSQLUtf8(utf8_);
+}
+
+void TSQLiteDatabase::ExecSQLUtf8(std::string_view sql) {
+  Statement s = Prepare(sql);
   const int rc = sqlite3_step(s.stmt);
   if (rc != SQLITE_DONE) {
     sqlite3_reset(s.stmt);
@@ -178,46 +274,33 @@ void TSQLiteDatabase::ExecSQL(const Text& sql) {
   }
 }
 
-std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const Text& sql) {
-  Statement s = Prepare(sql, true);
+std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(std::u16string_view sql) {
+  Statement s = PrepareQuery(sql);
   auto table = std::unique_ptr<TSQLiteTable>(new TSQLiteTable());
-  const int columns = sqlite3_column_count(s.stmt);
-  for (int i = 0; i < columns; ++i) {
-    const char* name = sqlite3_column_name(s.stmt, i);
-    table->columns_.push_back({platform::Utf8ToText(name != nullptr ? name : ""),
-                               DeclaredKind(sqlite3_column_decltype(s.stmt, i))});
+  const int prepares = sqlite3_stmt_status(s.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (s.cached != nullptr && s.cached->columns && s.cached->columnsPrepare == prepares) {
+    table->columns_ = s.cached->columns;
+  } else {
+    table->columns_ = TSQLiteTable::ReadColumns(s.stmt, sqlite3_column_count(s.stmt));
+    if (s.cached != nullptr) {
+      s.cached->columns = table->columns_;
+      s.cached->columnsPrepare = prepares;
+    }
   }
+  const std::vector<TSQLiteTable::Column>& kinds = *table->columns_;
+  const int columns = static_cast<int>(kinds.size());
   for (;;) {
     const int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
-      s.cache = nullptr;
+      s.Forget();
       sqlite3_reset(s.stmt);
       Raise(sqlite3_errcode(db_) == SQLITE_OK ? rc : sqlite3_errcode(db_), sql);
     }
-    std::vector<TSQLiteTable::Cell> row(static_cast<size_t>(columns));
+    if (table->rows_++ == 0) table->cells_.reserve(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i) {
-      TSQLiteTable::Cell& cell = row[static_cast<size_t>(i)];
-      const TSQLiteTable::Kind valueKind = ValueKind(sqlite3_column_type(s.stmt, i));
-      if (valueKind == TSQLiteTable::Kind::Null) continue;
-      const TSQLiteTable::Kind declared = table->columns_[static_cast<size_t>(i)].declared;
-      cell.kind = declared == TSQLiteTable::Kind::Null ? valueKind : declared;
-      switch (cell.kind) {
-        case TSQLiteTable::Kind::Integer:
-          cell.integer = sqlite3_column_int64(s.stmt, i);
-          break;
-        case TSQLiteTable::Kind::Real:
-          cell.real = sqlite3_column_double(s.stmt, i);
-          break;
-        case TSQLiteTable::Kind::Blob:
-          cell.bytes = ColumnBytes(s.stmt, i, true);
-          break;
-        default:
-          cell.bytes = ColumnBytes(s.stmt, i, false);
-          break;
-      }
+      TSQLiteTable::ReadCell(table->cells_.emplace_back(), s.stmt, i, kinds[static_cast<size_t>(i)].declared);
     }
-    table->rows_.push_back(std::move(row));
   }
   return table;
 }
@@ -238,19 +321,47 @@ void TSQLiteDatabase::Commit() { ExecSQL(u"COMMIT"); }
 void TSQLiteDatabase::Rollback() { ExecSQL(u"ROLLBACK"); }
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-void TSQLiteDatabase::AddParamText(const Text& name, const Text& value) {
-  params_.push_back({platform::TextToUtf8(name), platform::TextToUtf8(value)});
+TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(int position) {
+  if (paramCount_ == params_.size()) params_.emplace_back();
+  Param& p = params_[paramCount_++];
+  p.name.clear();
+  p.position = position;
+  return p;
 }
-void TSQLiteDatabase::AddParamInt(const Text& name, int64_t value) {
-  params_.push_back({platform::TextToUtf8(name), value});
+
+TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::u16string_view name) {
+  if (paramCount_ == params_.size()) params_.emplace_back();
+  Param& p = params_[paramCount_++];
+  p.name.clear();
+  platform::AppendUtf8(p.name, name);
+  p.position = 0;
+  return p;
 }
-void TSQLiteDatabase::AddParamFloat(const Text& name, double value) {
-  params_.push_back({platform::TextToUtf8(name), value});
+
+void TSQLiteDatabase::AddParamText(std::u16string_view name, std::u16string_view value) {
+  Param& p = NextParam(name);
+  p.kind = Param::Kind::Text;
+  p.text.clear();
+  platform::AppendUtf8(p.text, value);
 }
-void TSQLiteDatabase::AddParamNull(const Text& name) {
-  params_.push_back({platform::TextToUtf8(name), std::monostate()});
+void TSQLiteDatabase::AddParamTextAt(int position, std::u16string_view value) {
+  Param& p = NextParam(position);
+  p.kind = Param::Kind::Text;
+  p.text.clear();
+  platform::AppendUtf8(p.text, value);
 }
-void TSQLiteDatabase::ParamsClear() { params_.clear(); }
+void TSQLiteDatabase::AddParamInt(std::u16string_view name, int64_t value) {
+  Param& p = NextParam(name);
+  p.kind = Param::Kind::Integer;
+  p.integer = value;
+}
+void TSQLiteDatabase::AddParamFloat(std::u16string_view name, double value) {
+  Param& p = NextParam(name);
+  p.kind = Param::Kind::Real;
+  p.real = value;
+}
+void TSQLiteDatabase::AddParamNull(std::u16string_view name) { NextParam(name).kind = Param::Kind::Null; }
+void TSQLiteDatabase::ParamsClear() { paramCount_ = 0; }
 
 int TSQLiteDatabase::Backup(TSQLiteDatabase& destination) {
   sqlite3_backup* backup = sqlite3_backup_init(destination.db_, "main", db_, "main");
@@ -266,21 +377,60 @@ int TSQLiteDatabase::Backup(TSQLiteDatabase& destination) {
 
 Text TSQLiteDatabase::Version() { return platform::Utf8ToText(sqlite3_libversion()); }
 
-const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {
-  if (Eof()) throw ESQLiteException(SQLITE_RANGE, u"Reading past the last row of the result");
-  const std::vector<Cell>& row = rows_[row_];
-  if (index < 0 || index >= static_cast<int>(row.size())) {
-    throw ESQLiteException(SQLITE_RANGE, u"No column " + platform::IntToText(index) + u" in the result");
+// Out of line, so that the callers of GetTable share the one copy.
+TSQLiteTable::~TSQLiteTable() = default;
+
+// Apart from the query, which reads them once per kept statement.
+std::shared_ptr<const std::vector<TSQLiteTable::Column>> TSQLiteTable::ReadColumns(sqlite3_stmt* stmt,
+                                                                                 int columns) {
+  auto read = std::make_shared<std::vector<Column>>();
+  read->reserve(static_cast<size_t>(columns));
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    read->push_back({platform::Utf8ToText(name != nullptr ? name : ""), DeclaredKind(sqlite3_column_decltype(stmt, i))});
   }
-  return row[static_cast<size_t>(index)];
+  return read;
 }
 
-int TSQLiteTable::FieldIndex(const Text& name) const {
-  const Text wanted = Upper(name);
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (Upper(columns_[i].name) == wanted) return static_cast<int>(i);
+void TSQLiteTable::ReadCell(Cell& cell, sqlite3_stmt* stmt, int i, Kind declared) {
+  const Kind value = ValueKind(sqlite3_column_type(stmt, i));
+  if (value == Kind::Null) return;
+  cell.kind = declared == Kind::Null ? value : declared;
+  switch (cell.kind) {
+    case Kind::Integer:
+      cell.integer = sqlite3_column_int64(stmt, i);
+      break;
+    case Kind::Real:
+      cell.real = sqlite3_column_double(stmt, i);
+      break;
+    default: {
+      const void* data = cell.kind == Kind::Blob ? sqlite3_column_blob(stmt, i) : sqlite3_column_text(stmt, i);
+      const int size = sqlite3_column_bytes(stmt, i);
+      if (data != nullptr) cell.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+      break;
+    }
   }
-  throw ESQLiteException(SQLITE_RANGE, u"Field not found in dataset: " + name);
+}
+
+const TSQLiteTable::Cell& TSQLiteTable::At(int index) const {
+  if (Eof()) throw ESQLiteException(SQLITE_RANGE, u"Reading past the last row of the result");
+  const size_t columns = columns_->size();
+  if (index < 0 || index >= static_cast<int>(columns)) {
+    throw ESQLiteException(SQLITE_RANGE, u"No column " + platform::IntToText(index) + u" in the result");
+  }
+  return cells_[row_ * columns + static_cast<size_t>(index)];
+}
+
+int TSQLiteTable::FieldIndex(std::u16string_view name) const {
+  const std::vector<Column>& columns = *columns_;
+  // Callers mostly write a name as the query does.
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (SameText(columns[i].name, name)) return static_cast<int>(i);
+  }
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (SameIgnoringCase(std::u16string_view(columns[i].name), name)) return static_cast<int>(i);
+  }
+  throw ESQLiteException(SQLITE_RANGE, u"Field not found in dataset: " + Text(name));
 }
 
 int64_t TSQLiteTable::FieldAsInteger(int index) const {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -42,10 +42,13 @@ class TSQLiteDatabase {
   // stepped once and must finish.  The parameters added since the last
   // statement are bound to it, then cleared.  ESQLiteException on failure.
   void ExecSQL(const Text& sql);
+  // The same for a statement text that is UTF-8 already.
+  void ExecSQLUtf8(std::string_view sql);
 
   // Runs a query and reads all its rows at once; the cursor starts on the
   // first row.  Parameters as for ExecSQL.  ESQLiteException on failure.
-  std::unique_ptr<TSQLiteTable> GetTable(const Text& sql);
+  // The connection keeps the last queries it ran prepared, by their text.
+  std::unique_ptr<TSQLiteTable> GetTable(std::u16string_view sql);
 
   // True when sqlite_master holds a table of that name (compared in lower
   // case).  The name is one of the library's own, never host input.
@@ -58,10 +61,13 @@ class TSQLiteDatabase {
   bool InTransaction() const;
 
   // Parameters for the next statement, by name (":name").
-  void AddParamText(const Text& name, const Text& value);
-  void AddParamInt(const Text& name, int64_t value);
-  void AddParamFloat(const Text& name, double value);
-  void AddParamNull(const Text& name);
+  void AddParamText(std::u16string_view name, std::u16string_view value);
+  // A text for the parameter at a position (from 1).  A named parameter has
+  // one too: names are numbered in the order they first appear.
+  void AddParamTextAt(int position, std::u16string_view value);
+  void AddParamInt(std::u16string_view name, int64_t value);
+  void AddParamFloat(std::u16string_view name, double value);
+  void AddParamNull(std::u16string_view name);
   void ParamsClear();
 
   // Copies database "main" of this connection over database "main" of
@@ -75,38 +81,56 @@ class TSQLiteDatabase {
 
  private:
   struct Param;
+  struct CachedQuery;
   struct Statement;
-  using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
   friend class TSQLiteTable;
 
-  [[noreturn]] void Raise(int code, const Text& sql) const;
-  // Prepares sql and binds the parameters added since the last statement;
-  // a cached query is taken from (and handed back to) the connection's cache.
-  Statement Prepare(const Text& sql, bool cached);
+  [[noreturn]] void Raise(int code, std::u16string_view sql) const;
+  [[noreturn]] void Raise(int code, std::string_view sql) const;
+  // Prepares sql and binds the parameters added since the last statement,
+  // which are cleared when the statement is done, or has failed.
+  Statement Prepare(std::string_view sql);
+  // The same for a query, taken from the connection's prepared queries when
+  // it is there, and handed back to them afterwards.
+  Statement PrepareQuery(std::u16string_view sql);
+  void Bind(sqlite3_stmt* stmt);
+  // True when the parameters given are the statement's positions 1, 2, ...
+  // each once and all of them.
+  bool BindsEveryPosition(sqlite3_stmt* stmt) const;
+
+  // The next free parameter; its room is kept for the statements after.
+  Param& NextParam(std::u16string_view name);
+  Param& NextParam(int position);
 
   sqlite3* db_ = nullptr;
-  std::vector<Param> params_;
-  std::unique_ptr<StatementCache> queries_ = std::make_unique<StatementCache>();
+  std::vector<Param> params_;  // the first paramCount_ are those of the next statement
+  size_t paramCount_ = 0;
+  std::vector<CachedQuery> queries_;
+  std::string utf8_;  // ExecSQL's statement text, its room kept between calls
 };
 
 // The complete result of a query.  Field access is on the cursor's row;
 // reading past the last row raises ESQLiteException.
 class TSQLiteTable {
  public:
-  int Count() const { return static_cast<int>(rows_.size()); }
-  int ColumnCount() const { return static_cast<int>(columns_.size()); }
-  const Text& Columns(int index) const { return columns_.at(static_cast<size_t>(index)).name; }
+  ~TSQLiteTable();
+  TSQLiteTable(const TSQLiteTable&) = delete;
+  TSQLiteTable& operator=(const TSQLiteTable&) = delete;
 
-  bool Eof() const { return row_ >= rows_.size(); }
+  int Count() const { return static_cast<int>(rows_); }
+  int ColumnCount() const { return static_cast<int>(columns_->size()); }
+  const Text& Columns(int index) const { return columns_->at(static_cast<size_t>(index)).name; }
+
+  bool Eof() const { return row_ >= rows_; }
   bool Bof() const { return row_ == 0; }
   void Next() {
-    if (row_ < rows_.size()) ++row_;
+    if (row_ < rows_) ++row_;
   }
   void MoveFirst() { row_ = 0; }
 
   // Index of the column of that name, compared without regard to case;
   // ESQLiteException when no column has it.
-  int FieldIndex(const Text& name) const;
+  int FieldIndex(std::u16string_view name) const;
 
   // A NULL reads as 0, as the empty text, as no bytes.
   int64_t FieldAsInteger(int index) const;
@@ -114,10 +138,10 @@ class TSQLiteTable {
   Text FieldAsString(int index) const;
   AnsiText FieldAsBlobText(int index) const;
 
-  int64_t FieldAsInteger(const Text& name) const { return FieldAsInteger(FieldIndex(name)); }
-  double FieldAsDouble(const Text& name) const { return FieldAsDouble(FieldIndex(name)); }
-  Text FieldAsString(const Text& name) const { return FieldAsString(FieldIndex(name)); }
-  AnsiText FieldAsBlobText(const Text& name) const { return FieldAsBlobText(FieldIndex(name)); }
+  int64_t FieldAsInteger(std::u16string_view name) const { return FieldAsInteger(FieldIndex(name)); }
+  double FieldAsDouble(std::u16string_view name) const { return FieldAsDouble(FieldIndex(name)); }
+  Text FieldAsString(std::u16string_view name) const { return FieldAsString(FieldIndex(name)); }
+  AnsiText FieldAsBlobText(std::u16string_view name) const { return FieldAsBlobText(FieldIndex(name)); }
 
   // How a column's values were read, from its declared type: "INTEGER" and
   // "BOOLEAN" as integers, "NUMERIC", "FLOAT", "DOUBLE" and "REAL" as reals,
@@ -127,6 +151,7 @@ class TSQLiteTable {
 
  private:
   friend class TSQLiteDatabase;
+  TSQLiteTable() = default;
   struct Column {
     Text name;
     Kind declared;  // Null: computed, by value
@@ -138,8 +163,14 @@ class TSQLiteTable {
     std::string bytes;  // UTF-8 text or blob bytes
   };
   const Cell& At(int index) const;
+  // The names and declared kinds of a statement's result columns.
+  static std::shared_ptr<const std::vector<Column>> ReadColumns(sqlite3_stmt* stmt, int columns);
+  // Column i of the statement's row, read as the column's declared kind says.
+  static void ReadCell(Cell& cell, sqlite3_stmt* stmt, int i, Kind declared);
 
-  std::vector<Column> columns_;
-  std::vector<std::vector<Cell>> rows_;
+  // Shared with the connection's prepared query, which reads them once.
+  std::shared_ptr<const std::vector<Column>> columns_;
+  std::vector<Cell> cells_;  // row after row
+  size_t rows_ = 0;
   size_t row_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -18,12 +20,49 @@ void AppendUtf16(Text& out, char32_t cp) {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// The number of ASCII units text begins with, looked at four at a time.
+size_t AsciiHead(std::u16string_view text) {
+  size_t n = 0;
+  for (; n + 4 <= text.size(); n += 4) {
+    uint64_t four;
+    std::memcpy(&four, text.data() + n, sizeof four);
+    if ((four & 0xFF80FF80FF80FF80ull) != 0) break;
+  }
+  while (n < text.size() && text[n] < 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::string TextToUtf8(std::u16string_view text) {
-  // Sized for the worst case first: this runs for every statement text.
-  std::string out(text.size() * 3, '\0');
-  char* p = out.data();
+  std::string out;
+  AppendUtf8(out, text);
+  return out;
+}
+
+namespace {
+
+// What follows a text's ASCII head: sized exactly, then written.  Apart, so
+// that the converters stay small for the texts that are ASCII throughout.
+[[gnu::noinline]] void AppendUtf8Rest(std::string& out, std::u16string_view text) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {
+      bytes += 1;
+    } else if (unit < 0x800) {
+      bytes += 2;
+    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+               text[i + 1] <= 0xDFFF) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;  // the rest of the plane, and a lone surrogate as U+FFFD
+    }
+  }
+  const size_t start = out.size();
+  out.resize(start + bytes);
+  char* p = out.data() + start;
   auto put = [&p](char32_t cp) {
     if (cp < 0x80) {
       *p++ = static_cast<char>(cp);
@@ -52,14 +91,11 @@ std::string TextToUtf8(std::u16string_view text) {
       put(kReplacement);
     }
   }
-  out.resize(static_cast<size_t>(p - out.data()));
-  return out;
 }
 
-Text Utf8ToText(std::string_view bytes) {
-  Text out;
+// Decodes bytes from i on, appending to out.
+[[gnu::noinline]] void AppendDecodedRest(Text& out, std::string_view bytes, size_t i) {
   out.reserve(bytes.size());
-  size_t i = 0;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
@@ -92,6 +128,38 @@ Text Utf8ToText(std::string_view bytes) {
       ++i;
     }
   }
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  // Statement texts run through here, and most of them are ASCII: that
+  // part is copied as it is.
+  const size_t ascii = AsciiHead(text);
+  char bytes[64];
+  if (ascii <= sizeof bytes) {
+    for (size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
+    out.append(bytes, ascii);
+  } else {
+    const size_t head = out.size();
+    out.resize(head + ascii);
+    for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
+  }
+  if (ascii < text.size()) AppendUtf8Rest(out, text.substr(ascii));
+}
+
+Text Utf8ToText(std::string_view bytes) {
+  // Most texts that come back from the database are ASCII, copied as they are.
+  size_t ascii = 0;
+  for (; ascii + 8 <= bytes.size(); ascii += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes.data() + ascii, sizeof eight);
+    if ((eight & 0x8080808080808080ull) != 0) break;
+  }
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  Text out(ascii, u'\0');
+  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+  if (ascii < bytes.size()) AppendDecodedRest(out, bytes, ascii);
   return out;
 }
 

@@ -18,6 +18,8 @@ namespace platform {
 // UTF-16 to UTF-8.  A lone surrogate becomes EF BF BD (U+FFFD), as the
 // Windows UTF-8 code page does.
 std::string TextToUtf8(std::u16string_view text);
+// The same, appended to out.
+void AppendUtf8(std::string& out, std::u16string_view text);
 
 // UTF-8 to UTF-16.  Every byte that does not start a well-formed sequence
 // (a lone byte of 80 hexadecimal or above, for one) becomes U+FFFD.

@@ -1,6 +1,8 @@
 #include "runtime/CommonFunctions.h"
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/Clock.h"
 #include "platform/Guid.h"
@@ -11,7 +13,37 @@ Text BoolToText(bool value) { return value ? u"true" : u"false"; }
 
 TDateTime GetNow() { return platform::Now(); }
 
-TDateTime GetNullDateTime() { return platform::StrToDateTime(u"1900-01-01 00:00:00.000"); }
+TDateTime GetNullDateTime() {
+  // Every capability record starts at the null date, some two thousand of
+  // them at each build, so each thread reads the text once for the formats
+  // that read it: the date's order and the two separators.  Nothing of the
+  // memo needs freeing, so it keeps no thread or library from ending.
+  struct Memo {
+    bool known;
+    char16_t dateSeparator, timeSeparator;
+    size_t formatLength;
+    char16_t format[32];
+    TDateTime value;
+  };
+  thread_local Memo memo{};
+  const platform::FormatSettings& formats = platform::ProcessFormats();
+  const Text& format = formats.ShortDateFormat;
+  if (memo.known && memo.dateSeparator == formats.DateSeparator &&
+      memo.timeSeparator == formats.TimeSeparator && memo.formatLength == format.size() &&
+      std::memcmp(memo.format, format.data(), format.size() * sizeof(char16_t)) == 0) {
+    return memo.value;
+  }
+  const TDateTime value = platform::StrToDateTime(u"1900-01-01 00:00:00.000");
+  if (format.size() <= std::size(memo.format)) {
+    memo.dateSeparator = formats.DateSeparator;
+    memo.timeSeparator = formats.TimeSeparator;
+    memo.formatLength = format.size();
+    std::memcpy(memo.format, format.data(), format.size() * sizeof(char16_t));
+    memo.value = value;
+    memo.known = true;
+  }
+  return value;
+}
 
 int64_t SecondsBetweenTimes(TDateTime a, TDateTime b) {
   const double ms = std::fabs(a - b) * 86400000.0;

@@ -22,8 +22,10 @@ Text TimeStamp() { return platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz", p
 
 }  // namespace
 
+bool HostLogOn() { return G_IsDebug.load(); }
+
 void WriteHostLog(const Text& message) {
-  if (!G_IsDebug) return;
+  if (!HostLogOn()) return;
   const Text logFile = G_LogFile.Get();
   if (logFile.empty()) return;
   AppendLine(logFile, TimeStamp() + u":" + u"(UtilityFlag)" + u"(Tolvane)" + u":" + message);

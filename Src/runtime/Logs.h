@@ -15,6 +15,10 @@
 // With no log file named, nothing is written.
 void WriteHostLog(const Text& message);
 
+// True while the debug switch is on, so WriteHostLog may write.  A caller
+// that would put a message together for the host log alone asks first.
+bool HostLogOn();
+
 // Appends "yyyy-mm-dd hh:nn:ss.zzz:" + message + CR LF to the developer log
 // of the day while the developer marker exists.  Raises as WriteHostLog.
 void WriteDevLog(const Text& message);

@@ -80,8 +80,7 @@ TEST_F(CatalogueHostTest, WithDebugOnTwoCopiesHoldTheWholeCatalogue) {
 }
 
 TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoesOn) {
-  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
-  RefusedInserts refused("Prt_Printer", 54);  // the last of the 55 rows
+  RefusedInserts refused(lib, "Prt_Printer", 54);  // the last of the 55 rows
   Start();
   TrySetAppToReady();
   EXPECT_EQ(refused.Refused(), 1);
@@ -96,14 +95,13 @@ TEST_F(CatalogueHostTest, AFailingPrinterInsertLeavesTheTableEmptyAndTheBuildGoe
 }
 
 TEST_F(CatalogueHostTest, AFailingPermissionInsertRaisesTheRowsTextAndTheNextCallBuildsAgain) {
-  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   const std::string statement =
       "INSERT INTO Prt_Permission(\r\n    PmsNo\r\n    ,PmsTitle\r\n    ,SysAddDateY\r\n    ,SysAddDateM\r\n"
       "    ,SysAddDateD\r\n    ,SysAddDTime\r\n    ,SysTheId\r\n) \r\nVALUES (\r\n    '0102030001'\r\n"
       "    ,'0102030001 设置 - 蓝牙 - 简单配对 - 01(是否支持 类型)'\r\n    ,2020\r\n    ,8\r\n    ,28\r\n"
       "    ,'2020-08-28 11:33:01.001'\r\n    ,102030001);";
   {
-    RefusedInserts refused("Prt_Permission", 0, 1);  // only the first build's connection
+    RefusedInserts refused(lib, "Prt_Permission", 0, 1);  // only the first build's connection
     Start();
     const std::string message = CmnMessageOf([&] { TrySetAppToReady(); });
     const std::string prefix = "CmnException:(ERRNO:20200828_113301),Msg:CmnException:ERRNO:20200731_102001,Msg:";

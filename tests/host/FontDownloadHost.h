@@ -30,7 +30,10 @@ class FontDownloadHost : public HostTest {
   }
 
   std::string LogFile() const { return folder.File("host.log"); }
-  std::vector<std::string> LogMessages() const { return HostLogMessages(LogFile()); }
+  // Before the shut-down a worker may be writing the log's last line.
+  std::vector<std::string> LogMessages() const {
+    return HostLogMessages(LogFile(), shutDown_ ? LogLines::All : LogLines::WholeOnly);
+  }
 
   // A font file of size bytes whose bytes all differ from their neighbours'.
   std::string FontFile(size_t size, const std::string& name = "font.bin") {
@@ -76,8 +79,12 @@ class FontDownloadHost : public HostTest {
     for (const std::string& line : EventLines(sim.Events())) n += line == "4 ThdFinished:1";
     return n;
   }
+  // True once done holds.  The deadline only turns a download that never
+  // ends into a failure before ctest's own 300 s time-out ends the process;
+  // it is no measure of speed, so it is far beyond what a loaded machine or
+  // Wine may need.
   static bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

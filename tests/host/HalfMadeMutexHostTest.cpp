@@ -7,20 +7,6 @@
 // The names are system-wide and other processes on the machine use them, so
 // every case runs in a mount namespace of its own with a /dev/shm of its own:
 // the half-made objects never exist outside it.
-#if defined(_WIN32)
-#include "HostFixture.h"
-
-// The system makes each named mutex whole or not at all, and nothing else
-// can lie under a mutex's name.
-class HalfMadeMutexObject : public HostTest {
- protected:
-  void SetUp() override { GTEST_SKIP() << "Windows makes its named mutexes whole: none is ever half-made"; }
-};
-
-TEST_F(HalfMadeMutexObject, CmdsInitMakesEachMutexAnew) {}
-TEST_F(HalfMadeMutexObject, ProcessesStartingTogetherShareOneNewObject) {}
-TEST_F(HalfMadeMutexObject, WhileItsCreatorLivesTheObjectIsLeftAloneAndNoHandleKept) {}
-#else
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -270,4 +256,3 @@ TEST_P(HalfMadeMutexObject, WhileItsCreatorLivesTheObjectIsLeftAloneAndNoHandleK
 INSTANTIATE_TEST_SUITE_P(Shapes, HalfMadeMutexObject, ::testing::ValuesIn(kShapes), ShapeName);
 
 }  // namespace
-#endif

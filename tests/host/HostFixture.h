@@ -46,8 +46,9 @@ class HostTest : public ::testing::Test {
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }
 
-  // The messages of the host-log lines, checking the layout of every line.
-  static std::vector<std::string> HostLogMessages(const std::string& logFile) {
-    return ::HostLogMessages(logFile);
+  // The messages of the host-log lines, checking the layout of every line read.
+  static std::vector<std::string> HostLogMessages(const std::string& logFile,
+                                                  LogLines which = LogLines::All) {
+    return ::HostLogMessages(logFile, which);
   }
 };

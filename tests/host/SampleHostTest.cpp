@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "HostFixture.h"
@@ -34,34 +35,54 @@ std::pair<std::string, int> RunSampleHost(const std::string& arguments) {
 }
 
 #if defined(_WIN32)
-// The file name of the program that shows window, without its folder.
-std::string ProgramOf(HWND window) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (process == nullptr) return {};
-  char path[MAX_PATH] = {};
-  DWORD size = MAX_PATH;
-  const std::string file = QueryFullProcessImageNameA(process, 0, path, &size) ? std::string(path, size) : "";
-  CloseHandle(process);
-  return file.substr(file.find_last_of("\\/") + 1);
-}
-#endif
-
-// Closes the sample host's window of that title, as the user does on its
-// close box; false while there is none.  On Windows every test program of
-// the run shows its windows on the one desktop, and theirs stay; on POSIX
-// the sample host has a display of its own.
-bool CloseTheSampleHostsWindow(const std::string& title) {
-#if defined(_WIN32)
-  const std::string program = TOLVANE_SAMPLE_HOST_PATH;
-  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, title.c_str()); window != nullptr;
-       window = FindWindowExA(nullptr, window, nullptr, title.c_str())) {
-    if (_stricmp(ProgramOf(window).c_str(), program.c_str()) == 0) {
-      return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    }
+// Whether the process was started by this one, directly or through others
+// (the sample host runs under the shell that popen starts).
+bool StartedByThisProcess(DWORD pid) {
+  std::map<DWORD, DWORD> parents;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    parents[entry.th32ProcessID] = entry.th32ParentProcessID;
+  }
+  CloseHandle(snapshot);
+  // A few generations at most: a reused identifier could make a cycle.
+  for (int generation = 0; generation < 8 && parents.count(pid) != 0; ++generation) {
+    pid = parents[pid];
+    if (pid == GetCurrentProcessId()) return true;
   }
   return false;
+}
+
+struct WindowSearch {
+  std::wstring title;
+  HWND found = nullptr;
+
+  static BOOL CALLBACK Visit(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (IsWindowVisible(window) && search.title == text && StartedByThisProcess(pid)) {
+      search.found = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+};
+#endif
+
+// Closes the window of that title that a program started by this test shows,
+// as the user does on its close box; false while there is none.  Other test
+// processes show windows of the same title on the same display at the same
+// time: those are not this test's to close.
+bool CloseTheWindowOf(const std::string& title) {
+#if defined(_WIN32)
+  WindowSearch search{std::wstring(title.begin(), title.end())};
+  EnumWindows(&WindowSearch::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found != nullptr && PostMessageW(search.found, WM_SYSCOMMAND, SC_CLOSE, 0);
 #else
   const char* display = getenv("DISPLAY");
   return display != nullptr && AskToClose(display, title) > 0;
@@ -141,7 +162,7 @@ TEST_F(HostTest, TheSampleHostShowsTheWindowAndGoesOnOnceItIsClosed) {
 #endif
   std::atomic<bool> over{false};
   std::thread user([&] {
-    while (!over && !CloseTheSampleHostsWindow("Printer")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!over && !CloseTheWindowOf("Printer")) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   });
   const auto [output, status] = RunSampleHost("--window");
   over = true;

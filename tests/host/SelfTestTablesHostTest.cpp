@@ -165,10 +165,9 @@ class RefusedScratchInsertHostTest : public SelfTestHostTest,
                                      public ::testing::WithParamInterface<RefusedScratchInsert> {};
 
 TEST_P(RefusedScratchInsertHostTest, IsSwallowedAndNoSelfTestTransactionReachesTheCatalogue) {
-  SKIP_ON_WINDOWS(kOwnSqliteOnWindows);
   const RefusedScratchInsert& c = GetParam();
   {
-    RefusedInserts refused(c.table, c.allowedInserts);
+    RefusedInserts refused(lib, c.table, c.allowedInserts);
     BuildWithDebugOn();
     EXPECT_EQ(refused.Refused(), 1);
   }

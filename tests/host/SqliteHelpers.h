@@ -1,7 +1,5 @@
 // SQLite from the test's side: reading a database file the library wrote,
-// and making SQLite refuse inserts into one table.  The library loaded with
-// dlopen uses the same libsqlite3 as the test, so a refusal set up here
-// reaches its connections.
+// and making the library's SQLite refuse inserts into one table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +8,9 @@
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "HostLibrary.h"
+#include "InsertRefusal.h"
 
 // The rows of a query on a database file, each as the texts of its columns;
 // the file is opened read-only.
@@ -45,44 +46,38 @@ inline std::string QueryValue(const std::string& file, const std::string& sql) {
   return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "(no single value)";
 }
 
-// Why the tests that refuse inserts do not run on Windows.
-inline constexpr char kOwnSqliteOnWindows[] =
-    "Tolvane.dll carries its own SQLite, whose connections the host's SQLite cannot reach to refuse inserts";
-
-// While it lives, connections opened from now on refuse the inserts into
-// table that come after the first allowedInserts of them; only the first
-// `connections` connections are touched.
+// While it lives, connections that the library opens from now on refuse the
+// inserts into table that come after the first allowedInserts of them; only
+// the first `connections` connections are touched.  It is made before the
+// library is started.  On POSIX the library shares the test's libsqlite3,
+// which the refusal is set up in.  On Windows the library's SQLite is its
+// own, so lib loads, in place of Tolvane.dll, the test build's variant of it,
+// which sets the refusal up inside.
 class RefusedInserts {
  public:
-  RefusedInserts(std::string table, int allowedInserts, int connections = INT_MAX) {
-    State() = {std::move(table), allowedInserts, connections, 0, 0};
-    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(Install));
+  RefusedInserts([[maybe_unused]] HostLibrary& lib, const std::string& table, int allowedInserts,
+                 int connections = INT_MAX) {
+#if defined(_WIN32)
+    std::string variant = HostLibrary::DefaultPath();
+    variant.replace(variant.find_last_of("\\/") + 1, std::string::npos, "TolvaneRefusingInserts.dll");
+    lib.LoadInstead(variant);
+    TOLVANE_FN(lib, TolvaneTest_RefuseInserts)(table.c_str(), allowedInserts, connections);
+    refused_ = TOLVANE_FN(lib, TolvaneTest_RefusedInserts);
+    end_ = TOLVANE_FN(lib, TolvaneTest_EndRefusals);
+#else
+    insert_refusal::Begin(table.c_str(), allowedInserts, connections);
+    refused_ = insert_refusal::Refused;
+    end_ = insert_refusal::End;
+#endif
   }
-  ~RefusedInserts() { sqlite3_reset_auto_extension(); }
+  ~RefusedInserts() { end_(); }
   RefusedInserts(const RefusedInserts&) = delete;
   RefusedInserts& operator=(const RefusedInserts&) = delete;
 
-  int Refused() const { return State().refused; }
+  // The inserts refused so far.
+  int Refused() const { return refused_(); }
 
  private:
-  struct Fault {
-    std::string table;
-    int allowed, connections, opened, inserts;
-    int refused = 0;
-  };
-  static Fault& State() {
-    static Fault fault;
-    return fault;
-  }
-  static int Authorize(void*, int action, const char* table, const char*, const char*, const char*) {
-    Fault& f = State();
-    if (action != SQLITE_INSERT || table == nullptr || f.table != table) return SQLITE_OK;
-    if (++f.inserts <= f.allowed) return SQLITE_OK;
-    ++f.refused;
-    return SQLITE_DENY;
-  }
-  static int Install(sqlite3* db, const char**, const sqlite3_api_routines*) {
-    if (++State().opened <= State().connections) sqlite3_set_authorizer(db, Authorize, nullptr);
-    return SQLITE_OK;
-  }
+  int32_t(TOLVANE_STDCALL* refused_)();
+  void(TOLVANE_STDCALL* end_)();
 };

@@ -33,6 +33,26 @@ TEST(DateTime, DayCountFromTheEpoch) {
   EXPECT_DOUBLE_EQ(StrToDateTime(u"1900-01-01 12:00:00.000"), 2.5);
 }
 
+// The null date is its text read under the formats of the moment, also when
+// they change after it was last read.
+TEST(DateTime, NullDateFollowsTheFormats) {
+  platform::FormatSettings& formats = platform::ProcessFormats();
+  const platform::FormatSettings saved = formats;
+  EXPECT_DOUBLE_EQ(GetNullDateTime(), 2.0);
+  formats.DateSeparator = u'/';
+  EXPECT_THROW(GetNullDateTime(), platform::EConvertError);
+  formats = saved;
+  formats.TimeSeparator = u'.';
+  EXPECT_THROW(GetNullDateTime(), platform::EConvertError);
+  formats = saved;
+  formats.ShortDateFormat = u"dd-mm-yyyy";
+  EXPECT_THROW(GetNullDateTime(), platform::EConvertError);
+  formats.ShortDateFormat = u"yyyy-dd-mm";
+  EXPECT_DOUBLE_EQ(GetNullDateTime(), 2.0);
+  formats = saved;
+  EXPECT_DOUBLE_EQ(GetNullDateTime(), 2.0);
+}
+
 TEST(DateTime, FormsInUse) {
   const TDateTime t = StrToDateTime(u"2020-10-13 09:05:07.123");
   EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn:ss-zzz", t), u"2020-10-13 09:05:07-123");

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "NamedMutexChild.h"
 #include "TestSupport.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -35,6 +36,42 @@ bool NamedObjectExists(const Text& name) {
 #endif
 }
 
+// Plays the part in a process of its own and gives its exit status; -1 when
+// the process could not be started or did not exit.
+int RunMutexChild(MutexChildPart part, const Text& name) {
+#if defined(_WIN32)
+  wchar_t self[MAX_PATH] = {};
+  std::wstring program(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+  program.erase(program.find_last_of(L"\\/") + 1);
+  program += L"" TOLVANE_MUTEX_CHILD_PATH;
+  const std::string arguments = std::string(" ") + MutexChildArgument(part) + " " + platform::TextToUtf8(name);
+  std::wstring command = L"\"" + program + L"\"" + std::wstring(arguments.begin(), arguments.end());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // Nothing is inherited: the child's handle is its own.
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  DWORD status = DWORD(-1);
+  if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process.hProcess, &status)) {
+    status = DWORD(-1);
+  }
+  CloseHandle(process.hProcess);
+  return int(status);
+#else
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) PlayMutexChild(part, name);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+#endif
+}
+
 }  // namespace
 
 TEST(Text, Utf8RoundTripAndReplacement) {
@@ -43,6 +80,38 @@ TEST(Text, Utf8RoundTripAndReplacement) {
   EXPECT_EQ(platform::Utf8ToText("\x80"), u"\uFFFD");
   EXPECT_EQ(platform::Utf8ToText("A\xE4"), u"A\uFFFD");
   EXPECT_EQ(platform::TextToUtf8(Text(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
+}
+
+// The converters copy an ASCII head as it is and size the rest before they
+// write it: every length of sequence, and every place a lone surrogate can
+// stand, must come out exactly, and back.
+TEST(Text, Utf8BytesOfEachSequenceLength) {
+  const struct {
+    Text text;
+    std::string bytes;
+    bool back;  // Utf8ToText gives the text again
+  } cases[] = {
+      {u"", "", true},
+      {u"A\u007F", "A\x7F", true},
+      {u"\u0080\u07FF", "\xC2\x80\xDF\xBF", true},
+      {u"ab\u00E9cd", "ab\xC3\xA9" "cd", true},
+      {u"\u0800中\uFFFF", "\xE0\xA0\x80\xE4\xB8\xAD\xEF\xBF\xBF", true},
+      {u"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", true},
+      {u"E9 9F1C4E0B2E1E4E4C8B2AFB3C4D5E6F70", "E9 9F1C4E0B2E1E4E4C8B2AFB3C4D5E6F70", true},
+      {Text{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx", false},
+      {Text{u'x', char16_t(0xD83D)}, "x\xEF\xBF\xBD", false},
+      {Text{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+      {Text{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}, "\xEF\xBF\xBD\xF0\x9F\x98\x80", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::TextToUtf8(c.text), c.bytes);
+    std::string appended = "head";
+    platform::AppendUtf8(appended, c.text);
+    EXPECT_EQ(appended, "head" + c.bytes);
+    if (c.back) {
+      EXPECT_EQ(platform::Utf8ToText(c.bytes), c.text) << c.bytes;
+    }
+  }
 }
 
 TEST(Files, MoveNeverReplacesATarget) {
@@ -179,61 +248,32 @@ TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
   EXPECT_TRUE(takenByAnother);
 }
 
-#if !defined(_WIN32)
 TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
   const Text name = MutexName(u"TolvaneTest_Abandoned_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    auto own = NamedMutex::Open(name);
-    _exit(own && own->Wait() ? 0 : 1);  // dies holding it
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(RunMutexChild(MutexChildPart::kOwnIt, name), 0);
   EXPECT_TRUE(handle->Wait());
   EXPECT_TRUE(handle->Release());
+  EXPECT_FALSE(handle->Release()) << "taken over once, released once";
   // The dead child's handle went with it: ours is the last, and removes it.
   handle.reset();
-  EXPECT_FALSE(Exists("/dev/shm/" + platform::TextToUtf8(name)));
+  EXPECT_FALSE(NamedObjectExists(name));
 }
 
 TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
   const Text name = MutexName(u"TolvaneTest_DeadHolder_");
-  const std::string shm = "/dev/shm/" + platform::TextToUtf8(name);
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    auto own = NamedMutex::Open(name);
-    const bool opened = own != nullptr;
-    own.release();  // never closed: the process ends holding it
-    _exit(opened ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(Exists(shm));
+  ASSERT_EQ(RunMutexChild(MutexChildPart::kHoldAHandle, name), 0);
+  EXPECT_TRUE(NamedObjectExists(name));
   auto reopened = NamedMutex::Open(name);
   ASSERT_NE(reopened, nullptr) << "the same object, still under its name";
   reopened.reset();
   handle.reset();
-  EXPECT_FALSE(Exists(shm));
+  EXPECT_FALSE(NamedObjectExists(name));
   EXPECT_EQ(NamedMutex::Open(name), nullptr);
 }
-
-#else
-// The system closes every handle of a process that ends; on POSIX the
-// library's stand-in has to, and these tests show that it does.
-TEST(NamedMutex, AnOwnerThatDiesLeavesItAbandonedForTheNextWaiter) {
-  GTEST_SKIP() << "the system's own mutex: AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter shows the same";
-}
-
-TEST(NamedMutex, AHolderThatDiesDoesNotKeepTheObject) {
-  GTEST_SKIP() << "the system closes the handles of a process that ends; nothing of the library takes part";
-}
-#endif
 
 TEST(NamedMutex, OpenAfterTheLastCloseFindsNothingAndCreateMakesItAnew) {
   const Text name = MutexName(u"TolvaneTest_Reopen_");

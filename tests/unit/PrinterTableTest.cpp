@@ -252,6 +252,49 @@ TEST_F(BuiltCatalogue, ByDisplayNameExactlyAndOnlyTheAskedColumns) {
   EXPECT_EQ(bare[0]->PrtNo, u"");
 }
 
+// One after the other in one process, each choice of columns and condition
+// is its own query, also when the same query comes again later.
+TEST_F(BuiltCatalogue, EachChoiceOfColumnsAndConditionIsItsOwnQuery) {
+  const TObjPrt kv25w = Named(u"KV25W");
+  const TObjFlgPrt byName = ByDisplayName();
+  auto stored = Db().GetTable(u"SELECT PrtBasName, PrtKind FROM Prt_Printer WHERE PrtDefName = 'KV25W'");
+  const Text basName = stored->FieldAsString(u"PrtBasName");
+  const int64_t kind = stored->FieldAsInteger(u"PrtKind");
+  ASSERT_FALSE(basName.empty());
+  ASSERT_NE(kind, 0);
+  const auto columns = [](std::initializer_list<bool TObjFlgPrt::*> flags) {
+    TObjFlgPrt cols;
+    for (bool TObjFlgPrt::*flag : flags) cols.*flag = true;
+    return cols;
+  };
+  const struct {
+    const char* name;
+    const TObjFlgPrt* where;
+    TObjFlgPrt cols;
+    size_t rows;
+    bool withBasName, withKind;  // of the first row
+  } cases[] = {
+      {"number alone", &byName, columns({&TObjFlgPrt::PrtNo}), 1, false, false},
+      {"number, base name and kind", &byName,
+       columns({&TObjFlgPrt::PrtNo, &TObjFlgPrt::PrtBasName, &TObjFlgPrt::PrtKind}), 1, true, true},
+      {"number and kind", &byName, columns({&TObjFlgPrt::PrtNo, &TObjFlgPrt::PrtKind}), 1, false, true},
+      {"every printer", nullptr, columns({&TObjFlgPrt::PrtNo}), 55, false, false},
+      {"number alone again", &byName, columns({&TObjFlgPrt::PrtNo}), 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrtList list;
+    EXPECT_TRUE(Catalogue().SelectPrtPrinters(&kv25w, &list, c.where, &c.cols));
+    ASSERT_EQ(list.size(), c.rows);
+    EXPECT_FALSE(list[0]->PrtNo.empty());
+    EXPECT_EQ(list[0]->PrtDefName, u"") << "not asked for";
+    if (c.rows == 1) {
+      EXPECT_EQ(list[0]->PrtBasName, c.withBasName ? basName : Text());
+      EXPECT_EQ(list[0]->PrtKind, c.withKind ? kind : 0);
+    }
+  }
+}
+
 TEST_F(BuiltCatalogue, BaseNameOfDerivativesOnly) {
   struct Case {
     const char16_t* defName;

@@ -97,6 +97,8 @@ TEST_F(SelectPmsRes, ConditionsPickTheRowsAndBindTheirTexts) {
        std::string(kAllThree) + " ,Count:0"},
       {"SQL in the printer number is a value", true, {true, true, true}, 1, u"0304000001",
        u"P1' OR 1=1; DROP TABLE Prt_Functn; --", {}, std::string(kAllThree) + " ,Count:0"},
+      {"the lock alone, in force", true, {true, false, false}, 1, u"", u"", {1, 1, 2},
+       std::string(kSelect) + " AND FtnIsLock = 1 ,Count:3 ,Ftn_PmsRes:1 ,Ftn_PmsRes:1 ,Ftn_PmsRes:2"},
       {"the lock alone", true, {true, false, false}, 3, u"", u"", {2},
        std::string(kSelect) + " AND FtnIsLock = 3 ,Count:1 ,Ftn_PmsRes:2"},
       {"the number alone returns the locked row too", true, {false, true, false}, 1, u"0304000001", u"", {1, 2},

@@ -99,6 +99,40 @@ class Supervisor : public ::testing::Test {
 
 }  // namespace
 
+// A thread that pauses without limit, before or after it is stopped.
+class PausingThread : public TThdStoppable {
+ public:
+  explicit PausingThread(bool waitForStop) : waitForStop_(waitForStop) {}
+  std::atomic<bool> pausing{false};
+  std::atomic<bool> paused{false};
+
+ protected:
+  void Execute() override {
+    while (waitForStop_ && !IsStopping()) std::this_thread::yield();
+    pausing = true;
+    Pause(-1);
+    paused = true;
+  }
+
+ private:
+  const bool waitForStop_;
+};
+
+// A stop ends a pause at once, also one that began after the stop; a pause
+// that a stop did not end would hold the test until its time runs out.
+TEST(StoppableThread, AStopEndsItsPause) {
+  for (const bool stopFirst : {false, true}) {
+    PausingThread thread(stopFirst);
+    thread.Start();
+    if (!stopFirst) {
+      while (!thread.pausing) std::this_thread::yield();
+    }
+    thread.Stop();
+    thread.WaitFor();
+    EXPECT_TRUE(thread.paused) << "stop first: " << stopFirst;
+  }
+}
+
 TEST_F(Supervisor, RunsFromCmdsInitToCmdsUnInit) {
   ASSERT_NE(G_ThdMg, nullptr);
   EXPECT_FALSE(G_ThdMg->Finished());
