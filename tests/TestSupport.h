@@ -47,6 +47,20 @@ Message SystemSays(Message posix, Message windows) {
   return ForSystem(posix, windows);
 }
 
+// Whether done holds within limit, asked again every 5 ms.  The limit only
+// turns a wait that would never end into a failure before ctest's time-out;
+// it is no measure of speed, so it is to be far beyond what a loaded machine
+// or Wine may need.
+template <class Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // The system's ANSI code page, in which the library hands texts to the host's
 // callbacks and writes its logs: UTF-8 on POSIX, the system's own on Windows.
 inline unsigned AnsiCodePage() {

@@ -185,13 +185,6 @@ const std::vector<int> kWidths = {32, 64, 64, 44, 192, 64, 64, 64, 64, 64, 64, 6
 constexpr Place kCountBox = {5, 204};
 constexpr Place kFindBox = {110, 245};
 
-// Places the marker that the timer's first tick renames in the debug
-// folder; the name it gets then.
-std::string PlaceTheMarker(const TempFolder& folder) {
-  WriteFile(folder.File("Test01Falg.txt"), "");
-  return folder.File("Test01Falg --RenameByExe.txt");
-}
-
 // A step that closes the one window as the user does once it is on the
 // screen and ready() says so; what it showed then goes to seen, when given.
 std::function<bool()> CloseWhenShown(const WindowDriver& screen, WindowDriver::Seen* seen = nullptr,
@@ -217,7 +210,7 @@ class DiagnosticWindowOnDisplay : public DiagnosticWindow {
   // tick has renamed the marker; what the window showed then.
   WindowDriver::Seen ShowUntilTheTimerHasTicked(const TempFolder& folder) {
     StartWithLog(folder.File("host.log"));
-    const std::string renamed = PlaceTheMarker(folder);
+    const std::string renamed = PlaceTheTimersMarker(folder);
     WindowDriver::Seen seen;
     WindowSteps steps(CloseWhenShown(screen, &seen, [&] { return Exists(renamed); }));
     EXPECT_EQ(ShowForm("UltPrinter"), 1);
@@ -359,7 +352,7 @@ TEST_F(DiagnosticWindowOnDisplay, AFreshLoadShowsItsOwnStateThroughTheViewThatSt
 // would still be seen.
 TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns) {
   TempFolder folder;
-  PlaceTheMarker(folder);
+  PlaceTheTimersMarker(folder);
   // The timed query's first log line cannot be written: the tick fails.
   const std::string unwritableLog = folder.File("missing" + kSep + "host.log");
   struct Ending {
