@@ -1,17 +1,17 @@
 // Looking at native windows on Windows as a user sees them, and using them
-// as a user does, for the tests of the diagnostic window: the windows of the
+// as a user does, for the window tests (WindowDriver.h): the windows of the
 // calling thread, the controls in a window with their places and texts, the
 // rows and columns of a list view.  Everything runs on the thread that owns
-// the windows, from a timer that the library's modal loop dispatches.
+// the windows, from the steps that the window's modal loop runs.
 #pragma once
 
 #include <winsock2.h>  // before windows.h, as the other test headers include it
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -129,39 +129,42 @@ struct ListView {
   bool HeaderShown() const { return (GetWindowLongPtrW(window, GWL_STYLE) & LVS_NOCOLUMNHEADER) == 0; }
 
   std::string Heading(int col) const {
-    wchar_t text[256] = {};
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
-    column.pszText = text;
-    column.cchTextMax = 256;
-    SendMessageW(window, LVM_GETCOLUMNW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&column));
-    return Utf8(text);
+    return TextBy(LVM_GETCOLUMNW, col, column);
   }
   int Width(int col) const { return static_cast<int>(SendMessageW(window, LVM_GETCOLUMNWIDTH, col, 0)); }
-
   std::string Cell(int row, int col) const {
-    wchar_t text[1024] = {};
     LVITEMW item{};
     item.iSubItem = col;
-    item.pszText = text;
-    item.cchTextMax = 1024;
-    SendMessageW(window, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return Utf8(text);
+    return TextBy(LVM_GETITEMTEXTW, row, item);
   }
+
   std::vector<std::string> Row(int row) const {
-    std::vector<std::string> cells;
-    for (int c = 0; c < Columns(); ++c) cells.push_back(Cell(row, c));
-    return cells;
+    return EachColumn([&](int c) { return Cell(row, c); });
   }
   std::vector<std::string> Headings() const {
-    std::vector<std::string> texts;
-    for (int c = 0; c < Columns(); ++c) texts.push_back(Heading(c));
-    return texts;
+    return EachColumn([&](int c) { return Heading(c); });
   }
   std::vector<int> Widths() const {
-    std::vector<int> widths;
-    for (int c = 0; c < Columns(); ++c) widths.push_back(Width(c));
-    return widths;
+    return EachColumn([&](int c) { return Width(c); });
+  }
+
+ private:
+  // The text that message asks for into item, a column's or a cell's.
+  template <class Item>
+  std::string TextBy(UINT message, int index, Item item) const {
+    wchar_t text[1024] = {};
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendMessageW(window, message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return Utf8(text);
+  }
+  template <class Of>
+  std::vector<std::invoke_result_t<Of, int>> EachColumn(Of of) const {
+    std::vector<std::invoke_result_t<Of, int>> values;
+    for (int c = 0; c < Columns(); ++c) values.push_back(of(c));
+    return values;
   }
 };
 
@@ -173,49 +176,6 @@ inline void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
 // Clicks a window's close box.
 inline void CloseBox(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
-
-// Runs step every 50 ms on the calling thread, from its message loop, until
-// step answers true or 10 seconds have passed; then timedOut() tells which.
-class Steps {
- public:
-  explicit Steps(std::function<bool()> step) : step_(std::move(step)) {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 50, &Steps::Tick);
-  }
-  ~Steps() {
-    Stop();
-    current_ = nullptr;
-  }
-  Steps(const Steps&) = delete;
-  Steps& operator=(const Steps&) = delete;
-
-  bool TimedOut() const { return timedOut_; }
-  int Ticks() const { return ticks_; }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Steps* self = current_;
-    if (self == nullptr || self->timer_ == 0) return;
-    if (++self->ticks_ > 200) {
-      self->timedOut_ = true;
-      self->Stop();
-      // Whatever is still open, closed as the user would.
-      for (HWND window : ThreadWindows()) CloseBox(window);
-      return;
-    }
-    if (self->step_()) self->Stop();
-  }
-  void Stop() {
-    if (timer_ != 0) KillTimer(nullptr, timer_);
-    timer_ = 0;
-  }
-
-  static inline Steps* current_ = nullptr;
-  std::function<bool()> step_;
-  UINT_PTR timer_ = 0;
-  int ticks_ = 0;
-  bool timedOut_ = false;
-};
 
 // A plain window of the host's own, shown for the life of the object.
 class HostWindow {

@@ -22,15 +22,43 @@
 
 #include "TempFolders.h"
 
+// The expectation for the system the tests run on: posix, or windows on
+// Windows.
+template <class T>
+T ForSystem([[maybe_unused]] T posix, [[maybe_unused]] T windows) {
+#if defined(_WIN32)
+  return windows;
+#else
+  return posix;
+#endif
+}
+
 // What each side's HTTP client says of a failure: libcurl, or WinHTTP on
 // Windows.
 template <class Message>
-Message ClientSays([[maybe_unused]] Message curl, [[maybe_unused]] Message winHttp) {
-#if defined(_WIN32)
-  return winHttp;
-#else
-  return curl;
-#endif
+Message ClientSays(Message curl, Message winHttp) {
+  return ForSystem(curl, winHttp);
+}
+
+// What the system says of a failed call: the C library's text of errno on
+// POSIX, the system's message on Windows.
+template <class Message>
+Message SystemSays(Message posix, Message windows) {
+  return ForSystem(posix, windows);
+}
+
+// Whether done holds within limit, asked again every 5 ms.  The limit only
+// turns a wait that would never end into a failure before ctest's time-out;
+// it is no measure of speed, so it is to be far beyond what a loaded machine
+// or Wine may need.
+template <class Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 // The system's ANSI code page, in which the library hands texts to the host's

@@ -13,17 +13,21 @@
 
 class XvfbServer {
  public:
-  // Starts Xvfb with one 1024 x 768 screen; it picks the first free display
-  // number itself and tells it once it accepts connections.  Started() is
-  // false when Xvfb is missing or does not come up within ten seconds.
+  static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+
+  // Starts Xvfb with one screen of that size; it picks the first free
+  // display number itself and tells it once it accepts connections.
+  // Started() is false when Xvfb is missing or does not come up within ten
+  // seconds.
   XvfbServer() {
     int fds[2];
     if (pipe(fds) != 0) return;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
     // Without -noreset the server resets whenever its last client leaves,
     // and refuses the connections that come while it does.
-    const char* const argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24",
+    const char* const argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(),
                                 "-nolisten", "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

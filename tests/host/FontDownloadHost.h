@@ -79,18 +79,9 @@ class FontDownloadHost : public HostTest {
     for (const std::string& line : EventLines(sim.Events())) n += line == "4 ThdFinished:1";
     return n;
   }
-  // True once done holds.  The deadline only turns a download that never
-  // ends into a failure before ctest's own 300 s time-out ends the process;
-  // it is no measure of speed, so it is far beyond what a loaded machine or
-  // Wine may need.
-  static bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
+  // True once done holds; false for a download that has not ended within
+  // 240 s, under ctest's own 300 s time-out of the process.
+  static bool WaitUntil(const std::function<bool()>& done) { return ::WaitUntil(done, std::chrono::seconds(240)); }
   // Downloads path to its end and shuts the library down.
   void Download(const std::string& path) {
     const StartResult started = Start(path);

@@ -46,6 +46,14 @@ class HostTest : public ::testing::Test {
     TOLVANE_FN(lib, Cmds_SetIsDebug)(1);
   }
 
+  // Places the marker that the timed query's first tick renames in folder,
+  // the library's debug folder (StartWithLog makes the log's folder that);
+  // the name the tick gives it.
+  static std::string PlaceTheTimersMarker(const TempFolder& folder) {
+    WriteFile(folder.File("Test01Falg.txt"), "");
+    return folder.File("Test01Falg --RenameByExe.txt");
+  }
+
   // The messages of the host-log lines, checking the layout of every line read.
   static std::vector<std::string> HostLogMessages(const std::string& logFile,
                                                   LogLines which = LogLines::All) {

@@ -18,12 +18,7 @@ const char kLogMutex[] = "LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
 
 // A joined thread leaves the task list a moment after it has ended.
 bool TasksReturnTo(size_t count) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (ThreadCount() != count) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return WaitUntil([&] { return ThreadCount() == count; }, std::chrono::seconds(10));
 }
 
 // The number of the process's threads before the library adds any.  A
@@ -37,10 +32,7 @@ size_t TasksBeforeTheLibrary() {
   pid_t helper = 0;
   std::thread([&helper] { helper = gettid(); }).join();
   const std::string entry = "/proc/self/task/" + std::to_string(helper);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return !std::filesystem::exists(entry); }, std::chrono::seconds(10));
 #endif
   return ThreadCount();
 }

@@ -135,12 +135,12 @@ TEST_F(HostTest, TheSampleHostShowsTheModelsPermissionsAndTheCatalogueCopies) {
 TEST_F(HostTest, TheSampleHostRunsTheTimedQueryWhileItDispatches) {
   TempFolder folder;
   ScopedEnv appData("LOCALAPPDATA", folder.Path());
-  WriteFile(folder.File("Test01Falg.txt"), "");
+  const std::string renamed = PlaceTheTimersMarker(folder);
   const auto [output, status] =
       RunSampleHost("--debug --log-file " + folder.File("host.log") + " --debug-folder " +
                     folder.Prefix() + " --dispatch-ms 1500");
   EXPECT_EQ(status, 0) << output;
-  EXPECT_TRUE(Exists(folder.File("Test01Falg --RenameByExe.txt"))) << output;
+  EXPECT_TRUE(Exists(renamed)) << output;
 }
 
 TEST_F(HostTest, TheSampleHostRejectsUnknownOptions) {

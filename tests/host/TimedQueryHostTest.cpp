@@ -24,6 +24,19 @@ void DispatchTheHostsMessages(const HostLibrary& lib) {
 #endif
 }
 
+// Runs dispatch until file exists, for 15 seconds at the most; whether it
+// does.
+template <class Dispatch>
+bool DispatchUntilItExists(const std::string& file, Dispatch dispatch) {
+  return WaitUntil(
+      [&] {
+        if (Exists(file)) return true;
+        dispatch();
+        return false;
+      },
+      std::chrono::seconds(15));
+}
+
 }  // namespace
 
 // The library's dispatch serves hosts without a message loop.
@@ -34,14 +47,8 @@ TEST_F(HostTest, TheTimedQueryRunsWhileTheHostDispatchesMessages) {
   sim.Register(RegistrationsOf(lib));
   const HostText debugFolder = U(folder.Prefix());
   TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(debugFolder.c_str());
-  WriteFile(folder.File("Test01Falg.txt"), "");
-  const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!Exists(renamed) && std::chrono::steady_clock::now() < deadline) {
-    TOLVANE_FN(lib, TolvaneProcessMessages)();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(Exists(renamed));
+  const std::string renamed = PlaceTheTimersMarker(folder);
+  ASSERT_TRUE(DispatchUntilItExists(renamed, [&] { TOLVANE_FN(lib, TolvaneProcessMessages)(); }));
   EXPECT_FALSE(Exists(folder.File("Test01Falg.txt")));
   EXPECT_TRUE(sim.Records().empty()) << "port calls wait for readiness";
   EXPECT_EQ(HostLogMessages(folder.File("host.log")), std::vector<std::string>{"...FTmA_Timer..."});
@@ -53,14 +60,7 @@ TEST_F(HostTest, TheTimedQueryRunsWhileTheHostDispatchesMessages) {
 TEST_F(HostTest, TheTimedQueryRunsInTheHostsOwnMessageLoop) {
   TempFolder folder;
   StartWithLog(folder.File("host.log"));
-  WriteFile(folder.File("Test01Falg.txt"), "");
-  const std::string renamed = folder.File("Test01Falg --RenameByExe.txt");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!Exists(renamed) && std::chrono::steady_clock::now() < deadline) {
-    DispatchTheHostsMessages(lib);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(Exists(renamed));
+  EXPECT_TRUE(DispatchUntilItExists(PlaceTheTimersMarker(folder), [&] { DispatchTheHostsMessages(lib); }));
   EXPECT_EQ(HostLogMessages(folder.File("host.log")), std::vector<std::string>{"...FTmA_Timer..."});
   TOLVANE_FN(lib, CmdsUnInit)();
 }
@@ -69,7 +69,7 @@ TEST_F(HostTest, TheTimedQueryRunsInTheHostsOwnMessageLoop) {
 TEST_F(HostTest, TheTimedQueryWaitsForTheThreadThatCalledCmdsInit) {
   TempFolder folder;
   StartWithLog(folder.File("host.log"));
-  WriteFile(folder.File("Test01Falg.txt"), "");
+  PlaceTheTimersMarker(folder);
   std::thread other([&] {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     while (std::chrono::steady_clock::now() < end) {

@@ -33,13 +33,13 @@ class DebugVersionQuery : public ReadyLibrary {
   // Dispatches messages on this thread until done() holds; false after a
   // generous bound.
   static bool DispatchUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      TolvaneProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return WaitUntil(
+        [&] {
+          if (done()) return true;
+          TolvaneProcessMessages();
+          return false;
+        },
+        std::chrono::seconds(15));
   }
   // Dispatches long enough for two more ticks.
   static void DispatchForTwoTicks() {

@@ -79,14 +79,7 @@ class Supervisor : public ::testing::Test {
     platform::CriticalSectionGuard guard(Lock());
     return List().size();
   }
-  static bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
+  static bool WaitUntil(const std::function<bool()>& done) { return ::WaitUntil(done, std::chrono::seconds(15)); }
   static std::vector<std::string> Freed() {
     std::lock_guard<std::mutex> lock(g_freedLock);
     return g_freed;
