@@ -14,7 +14,10 @@ include(GoogleTest)
 
 # Unit tests link the static core.
 file(GLOB TOLVANE_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp)
-add_executable(tolvane_unit_tests ${TOLVANE_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/tools/PrinterSimulator.cpp)
+# Every test program of this build waits for its threads' starts before it ends.
+set(TOLVANE_WINDOWS_TEST_EXIT ${CMAKE_CURRENT_SOURCE_DIR}/windows/ThreadStartsBeforeExit.cpp)
+add_executable(tolvane_unit_tests ${TOLVANE_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/tools/PrinterSimulator.cpp
+  ${TOLVANE_WINDOWS_TEST_EXIT})
 target_link_libraries(tolvane_unit_tests PRIVATE tolvane_core gtest gtest_main ws2_32)
 target_include_directories(tolvane_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/Src/runtime)
@@ -32,7 +35,8 @@ gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOU
 file(GLOB TOLVANE_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
 # POSIX only: it recovers half-made shared-memory objects; a Windows named mutex is never half-made.
 list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/HalfMadeMutexHostTest\\.cpp$")
-add_executable(tolvane_host_tests ${TOLVANE_HOST_TESTS} $<TARGET_OBJECTS:tolvane_sqlite>)
+add_executable(tolvane_host_tests ${TOLVANE_HOST_TESTS} $<TARGET_OBJECTS:tolvane_sqlite>
+  ${TOLVANE_WINDOWS_TEST_EXIT})
 target_link_libraries(tolvane_host_tests PRIVATE tolvane_tools tolvane_sqlite gtest gtest_main ws2_32)
 target_include_directories(tolvane_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(tolvane_host_tests PRIVATE
