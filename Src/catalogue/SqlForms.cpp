@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "platform/Exceptions.h"
 
@@ -70,6 +71,15 @@ InsertForm::InsertForm(std::u16string_view table, std::span<const std::u16string
   }
   head_ += "\r\n) \r\nVALUES (";
 }
+
+InsertForm::InsertForm(std::u16string_view table, std::span<const SqlColumn> columns,
+                       std::u16string_view indent)
+    : InsertForm(table, [&] {
+        std::vector<std::u16string_view> names;
+        names.reserve(columns.size());
+        for (const SqlColumn& c : columns) names.push_back(c.name);
+        return names;
+      }(), indent) {}
 
 InsertRow::InsertRow(const InsertForm& form) : form_(form) {
   // Room for the values as well: in the catalogue's rows they take up to

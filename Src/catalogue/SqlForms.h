@@ -41,6 +41,8 @@ class InsertForm {
  public:
   InsertForm(std::u16string_view table, std::span<const std::u16string_view> columns,
              std::u16string_view indent);
+  // The same for the columns of the table's definition.
+  InsertForm(std::u16string_view table, std::span<const SqlColumn> columns, std::u16string_view indent);
 
  private:
   friend class InsertRow;

@@ -84,13 +84,16 @@ const SelectableColumn kSelectable[] = {
     {&TObjFlgPrt::PrtRemarkS01, u"PrtRemarkS01", &TObjPrt::PrtRemarkS01, nullptr},
 };
 
+// The table's definition, column by column.
+std::array<SqlColumn, kColumnCount> TableColumns() {
+  std::array<SqlColumn, kColumnCount> columns;
+  for (size_t i = 0; i < kColumnCount; ++i) columns[i] = kColumns[i].column;
+  return columns;
+}
+
 // The column part of every row's INSERT, made once.
 const InsertForm& PrtInsertForm() {
-  static const InsertForm form = [] {
-    std::array<std::u16string_view, kColumnCount> names;
-    for (size_t i = 0; i < kColumnCount; ++i) names[i] = kColumns[i].column.name;
-    return InsertForm(kTable, names, u"");
-  }();
+  static const InsertForm form(kTable, TableColumns(), u"");
   return form;
 }
 
@@ -102,9 +105,7 @@ bool Flagged(const TObjFlgPrt* flags, bool TObjFlgPrt::*flag) {
 
 void TUltDbScript::CreatePrtPrinterTable() {
   if (FDb->TableExists(kTable)) return;
-  std::array<SqlColumn, kColumnCount> columns;
-  for (size_t i = 0; i < kColumnCount; ++i) columns[i] = kColumns[i].column;
-  FDb->ExecSQL(CreateTableSql(kTable, columns));
+  FDb->ExecSQL(CreateTableSql(kTable, TableColumns()));
   FDb->ExecSQL(u"CREATE INDEX Index__" + Text(kTable) + u"__" + u"PrtRemarkId" + u" on " + kTable +
                u" (" + u"PrtRemarkId" + u")");
 }

@@ -1,8 +1,8 @@
 #include "catalogue/UltDbSrtFtn.h"
 
-#include <array>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "catalogue/ConstFtnSets.h"
 #include "catalogue/SqlForms.h"
@@ -44,19 +44,18 @@ const FtnColumn kColumns[] = {
   {{u"Xx_S_0064_05", u"VARCHAR(64) NOT NULL", false, true}, [](const TObjFunctn& f, InsertRow& r) { r.AddText(f.Xx_S_0064_05); }},
 };
 
-Text CreateFtnTableSql() {
+// The table's definition, column by column.
+std::vector<SqlColumn> TableColumns() {
   std::vector<SqlColumn> columns;
   for (const FtnColumn& c : kColumns) columns.push_back(c.column);
-  return CreateTableSql(kTable, columns);
+  return columns;
 }
+
+Text CreateFtnTableSql() { return CreateTableSql(kTable, TableColumns()); }
 
 // The column part of every row's INSERT, made once.
 const InsertForm& FtnInsertForm() {
-  static const InsertForm form = [] {
-    std::array<std::u16string_view, std::size(kColumns)> names;
-    for (size_t i = 0; i < names.size(); ++i) names[i] = kColumns[i].column.name;
-    return InsertForm(kTable, names, u"    ");
-  }();
+  static const InsertForm form(kTable, TableColumns(), u"    ");
   return form;
 }
 

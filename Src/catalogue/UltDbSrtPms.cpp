@@ -1,8 +1,5 @@
 #include "catalogue/UltDbSrtPms.h"
 
-#include <array>
-#include <iterator>
-
 #include "catalogue/SqlForms.h"
 #include "runtime/CmnException.h"
 
@@ -22,11 +19,7 @@ const SqlColumn kColumns[] = {
 
 // The column part of every row's INSERT, made once.
 const InsertForm& PmsInsertForm() {
-  static const InsertForm form = [] {
-    std::array<std::u16string_view, std::size(kColumns)> names;
-    for (size_t i = 0; i < names.size(); ++i) names[i] = kColumns[i].name;
-    return InsertForm(kTable, names, u"    ");
-  }();
+  static const InsertForm form(kTable, kColumns, u"    ");
   return form;
 }
 

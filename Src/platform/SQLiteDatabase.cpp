@@ -16,6 +16,9 @@ struct TSQLiteDatabase::Param {
   int64_t integer = 0;
   double real = 0;
   std::string text;  // UTF-8
+
+  // The kind Text and value, in the room the text had.
+  void SetText(std::u16string_view value);
 };
 
 // Queries a connection keeps prepared: the catalogue asks the same few again
@@ -201,11 +204,17 @@ void TSQLiteDatabase::Bind(sqlite3_stmt* stmt) {
   }
 }
 
+sqlite3_stmt* TSQLiteDatabase::Compile(std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK) Raise(rc, sql);
+  if (stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+  return stmt;
+}
+
 TSQLiteDatabase::Statement TSQLiteDatabase::Prepare(std::string_view sql) {
   Statement s(paramCount_);
-  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr);
-  if (rc != SQLITE_OK) Raise(rc, sql);
-  if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+  s.stmt = Compile(sql);
   Bind(s.stmt);
   return s;
 }
@@ -224,10 +233,7 @@ TSQLiteDatabase::Statement TSQLiteDatabase::PrepareQuery(std::u16string_view sql
     }
   }
   if (s.stmt == nullptr) {
-    const std::string bytes = platform::TextToUtf8(sql);
-    const int rc = sqlite3_prepare_v2(db_, bytes.data(), static_cast<int>(bytes.size()), &s.stmt, nullptr);
-    if (rc != SQLITE_OK) Raise(rc, sql);
-    if (s.stmt == nullptr) Raise(SQLITE_MISUSE, sql);  // no statement in the text
+    s.stmt = Compile(platform::TextToUtf8(sql));
     // Room for every entry is made once, so that an entry never moves and a
     // statement can point at its own.
     if (empty == nullptr && queries_.size() < kCachedQueries) {
@@ -330,25 +336,22 @@ TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(int position) {
 }
 
 TSQLiteDatabase::Param& TSQLiteDatabase::NextParam(std::u16string_view name) {
-  if (paramCount_ == params_.size()) params_.emplace_back();
-  Param& p = params_[paramCount_++];
-  p.name.clear();
+  Param& p = NextParam(0);
   platform::AppendUtf8(p.name, name);
-  p.position = 0;
   return p;
 }
 
+void TSQLiteDatabase::Param::SetText(std::u16string_view value) {
+  kind = Kind::Text;
+  text.clear();
+  platform::AppendUtf8(text, value);
+}
+
 void TSQLiteDatabase::AddParamText(std::u16string_view name, std::u16string_view value) {
-  Param& p = NextParam(name);
-  p.kind = Param::Kind::Text;
-  p.text.clear();
-  platform::AppendUtf8(p.text, value);
+  NextParam(name).SetText(value);
 }
 void TSQLiteDatabase::AddParamTextAt(int position, std::u16string_view value) {
-  Param& p = NextParam(position);
-  p.kind = Param::Kind::Text;
-  p.text.clear();
-  platform::AppendUtf8(p.text, value);
+  NextParam(position).SetText(value);
 }
 void TSQLiteDatabase::AddParamInt(std::u16string_view name, int64_t value) {
   Param& p = NextParam(name);

@@ -87,6 +87,8 @@ class TSQLiteDatabase {
 
   [[noreturn]] void Raise(int code, std::u16string_view sql) const;
   [[noreturn]] void Raise(int code, std::string_view sql) const;
+  // A new statement of sql, which must hold one; ESQLiteException otherwise.
+  sqlite3_stmt* Compile(std::string_view sql);
   // Prepares sql and binds the parameters added since the last statement,
   // which are cleared when the statement is done, or has failed.
   Statement Prepare(std::string_view sql);

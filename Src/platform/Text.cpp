@@ -1,6 +1,7 @@
 #include "platform/Text.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace platform {
 
@@ -20,15 +21,20 @@ void AppendUtf16(Text& out, char32_t cp) {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// The number of ASCII units text begins with, looked at four at a time.
-size_t AsciiHead(std::u16string_view text) {
+// The number of ASCII units text begins with (UTF-8 bytes or UTF-16 units),
+// looked at eight bytes at a time.
+template <class Unit>
+size_t AsciiHead(std::basic_string_view<Unit> text) {
+  using Unsigned = std::make_unsigned_t<Unit>;
+  constexpr size_t kPerWord = sizeof(uint64_t) / sizeof(Unit);
+  constexpr uint64_t kNotAscii = sizeof(Unit) == 1 ? 0x8080808080808080ull : 0xFF80FF80FF80FF80ull;
   size_t n = 0;
-  for (; n + 4 <= text.size(); n += 4) {
-    uint64_t four;
-    std::memcpy(&four, text.data() + n, sizeof four);
-    if ((four & 0xFF80FF80FF80FF80ull) != 0) break;
+  for (; n + kPerWord <= text.size(); n += kPerWord) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + n, sizeof word);
+    if ((word & kNotAscii) != 0) break;
   }
-  while (n < text.size() && text[n] < 0x80) ++n;
+  while (n < text.size() && static_cast<Unsigned>(text[n]) < 0x80) ++n;
   return n;
 }
 
@@ -150,13 +156,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 
 Text Utf8ToText(std::string_view bytes) {
   // Most texts that come back from the database are ASCII, copied as they are.
-  size_t ascii = 0;
-  for (; ascii + 8 <= bytes.size(); ascii += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, bytes.data() + ascii, sizeof eight);
-    if ((eight & 0x8080808080808080ull) != 0) break;
-  }
-  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+  const size_t ascii = AsciiHead(bytes);
   Text out(ascii, u'\0');
   for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<unsigned char>(bytes[i]);
   if (ascii < bytes.size()) AppendDecodedRest(out, bytes, ascii);
