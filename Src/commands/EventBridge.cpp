@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/CallbackSlots.h"
+#include "commands/HostCallback.h"
 #include "runtime/AnsiText.h"
 
 namespace {
@@ -27,11 +28,14 @@ bool CallCommunicationED(const TCommunicationEDArgs& a) {
   const TCommunicationED callback = G_CommunicationED.load();
   if (callback == nullptr) return false;
   const TEventText* t = a.Texts;
-  return callback(a.Text0.Bytes, a.Text0.CountPtr, a.Text0.Count, a.Field, a.OnePtr, a.One, a.CodeA,
-                  a.CodeBPtr, a.KindPtr, a.ZeroPtr1, a.ZeroPtr2, t[0].Bytes, t[0].CountPtr,
-                  t[0].Count, t[1].Bytes, t[1].CountPtr, t[1].Count, t[2].Bytes, t[2].CountPtr,
-                  t[2].Count, t[3].Bytes, t[3].CountPtr, t[3].Count, t[4].Bytes, t[4].CountPtr,
-                  t[4].Count, t[5].Bytes, t[5].CountPtr, t[5].Count) != 0;
+  return CallHost([&] {
+           return callback(a.Text0.Bytes, a.Text0.CountPtr, a.Text0.Count, a.Field, a.OnePtr,
+                           a.One, a.CodeA, a.CodeBPtr, a.KindPtr, a.ZeroPtr1, a.ZeroPtr2,
+                           t[0].Bytes, t[0].CountPtr, t[0].Count, t[1].Bytes, t[1].CountPtr,
+                           t[1].Count, t[2].Bytes, t[2].CountPtr, t[2].Count, t[3].Bytes,
+                           t[3].CountPtr, t[3].Count, t[4].Bytes, t[4].CountPtr, t[4].Count,
+                           t[5].Bytes, t[5].CountPtr, t[5].Count);
+         }) != 0;
 }
 
 bool SendCommunicationEvent(const Text& text0, int32_t codeA, int32_t codeB, int32_t kind,

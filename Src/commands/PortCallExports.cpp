@@ -7,6 +7,7 @@
 #include <span>
 
 #include "commands/CallbackSlots.h"
+#include "commands/HostCallback.h"
 #include "runtime/CmnException.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/Globals.h"
@@ -36,7 +37,7 @@ bool CallSlot(const Slot& slot, Args... args) {
   if (callback == nullptr) return false;
   bool result = false;
   try {
-    result = callback(args...) != 0;
+    result = CallHost([&] { return callback(args...); }) != 0;
   } catch (...) {
   }
   return result;
@@ -77,7 +78,7 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int3
                  HexPart(Data, Len));
     if (const TIoWriteData callback = G_IoWriteData.load()) {
       try {
-        result = callback(Data, Len) != 0;
+        result = CallHost([&] { return callback(Data, Len); }) != 0;
         WriteHostLog(Indent8() + u"(LogId:20200719_085801)Cmds_WriteData____x" + u",Res:" +
                      BoolToText(result));
         if (result) WriteHostLog(Indent8() + u"WData(Succ):" + HexPart(Data, Len));
@@ -109,7 +110,7 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t Expe
                  HexPart(Buf, ExpectLen));
     if (const TIoReadData callback = G_IoReadData.load()) {
       try {
-        result = callback(Buf, ExpectLen, ActualLen) != 0;
+        result = CallHost([&] { return callback(Buf, ExpectLen, ActualLen); }) != 0;
         const int32_t actual = ValueOf(ActualLen);
         WriteHostLog(G_LogIndent + u"(LogId:20200719_085801)Cmds_ReadData____x" + u",Res:" +
                      BoolToText(result) + u" ,ActualLen:" + platform::IntToText(actual));
