@@ -1,10 +1,13 @@
-# Writes the import library of Tolvane.dll for hosts that link it instead of
-# loading it: the DLL exports plain names, while a compiler calls a stdcall
-# function by its decorated one (CmdsInit@0), so the library maps each
-# decorated name to its export.  The decorations are read from the objects.
+# Writes the import libraries of Tolvane.dll for hosts that link it instead
+# of loading it: the DLL exports plain names, while a compiler calls a
+# stdcall function by its decorated one (_CmdsInit@0), so each library maps
+# every decorated name to its export.  The decorations are read from the
+# objects.  Tolvane.dll.a is GNU ld's; Tolvane.lib, of the same list, is the
+# form Microsoft's linker reads.
 #
-#   cmake -DNM=... -DDLLTOOL=... -DDEF=Tolvane.def -DOBJECTS=a.obj|b.obj
-#         -DOUTPUT=Tolvane.dll.a -P ImportLibrary.cmake
+#   cmake -DNM=... -DDLLTOOL=... -DLLVM_DLLTOOL=... -DDEF=Tolvane.def
+#         -DOBJECTS=a.obj|b.obj -DOUTPUT=Tolvane.dll.a -DMSVC_OUTPUT=Tolvane.lib
+#         -P ImportLibrary.cmake
 file(STRINGS ${DEF} lines)
 set(names)
 foreach(line IN LISTS lines)
@@ -34,4 +37,10 @@ execute_process(COMMAND ${DLLTOOL} --kill-at --def ${folder}/Tolvane-decorated.d
   --output-lib ${OUTPUT} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "dlltool could not write ${OUTPUT}")
+endif()
+# -k: each decorated name imports the export of its undecorated name.
+execute_process(COMMAND ${LLVM_DLLTOOL} -m i386 -k -D Tolvane.dll -d ${folder}/Tolvane-decorated.def
+  -l ${MSVC_OUTPUT} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "llvm-dlltool could not write ${MSVC_OUTPUT}")
 endif()

@@ -55,6 +55,9 @@ file(GLOB_RECURSE TOLVANE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Src/*.cp
 list(FILTER TOLVANE_SOURCES EXCLUDE REGEX "/Src/platform/posix/")
 add_library(tolvane_objects OBJECT ${TOLVANE_SOURCES})
 target_include_directories(tolvane_objects PUBLIC ${CMAKE_SOURCE_DIR}/Src)
+# The library's own build exports what Tolvane.h declares; hosts import it.
+# Public, so that the unit tests, which link the core, define them as well.
+target_compile_definitions(tolvane_objects PUBLIC TOLVANE_EXPORTS)
 target_link_libraries(tolvane_objects PUBLIC tolvane_sqlite nlohmann_json::nlohmann_json)
 set(TOLVANE_SYSTEM_LIBRARIES ole32 user32 gdi32 kernel32)
 
@@ -76,14 +79,20 @@ set_target_properties(tolvane PROPERTIES OUTPUT_NAME Tolvane PREFIX ""
   ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-import)
 target_link_libraries(tolvane PRIVATE ${TOLVANE_SYSTEM_LIBRARIES})
 target_link_options(tolvane PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
-# The import library, Tolvane.dll.a, for hosts that link the library by its
-# declarations instead of resolving it by name: the linker's own would only
-# know the plain names.
+# The import libraries, for hosts that link the library by its declarations
+# instead of resolving it by name: Tolvane.dll.a for GNU ld, Tolvane.lib for
+# Microsoft's linker and lld-link.  The linker's own would only know the
+# plain names.
+find_program(TOLVANE_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool PATHS /usr/lib/llvm-14/bin REQUIRED)
 set(TOLVANE_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/Tolvane.dll.a)
+set(TOLVANE_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/Tolvane.lib)
 add_custom_command(TARGET tolvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL} -DDEF=${CMAKE_BINARY_DIR}/Tolvane.def
+    -DLLVM_DLLTOOL=${TOLVANE_LLVM_DLLTOOL}
     "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:tolvane_objects>,|>" -DOUTPUT=${TOLVANE_IMPORT_LIBRARY}
+    -DMSVC_OUTPUT=${TOLVANE_MSVC_IMPORT_LIBRARY}
     -P ${CMAKE_SOURCE_DIR}/cmake/ImportLibrary.cmake
+  BYPRODUCTS ${TOLVANE_IMPORT_LIBRARY} ${TOLVANE_MSVC_IMPORT_LIBRARY}
   VERBATIM)
 
 # The shared GCC run time, shipped beside the library and placed beside every
@@ -108,5 +117,5 @@ add_subdirectory(tests)
 
 install(FILES ${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h DESTINATION include)
 install(TARGETS tolvane RUNTIME DESTINATION bin)
-install(FILES ${TOLVANE_IMPORT_LIBRARY} DESTINATION lib)
+install(FILES ${TOLVANE_IMPORT_LIBRARY} ${TOLVANE_MSVC_IMPORT_LIBRARY} DESTINATION lib)
 install(FILES ${TOLVANE_RUNTIME_DLLS} DESTINATION bin)

@@ -66,3 +66,81 @@ target_include_directories(tolvane_import_host PRIVATE ${CMAKE_SOURCE_DIR}/Src/r
 add_dependencies(tolvane_import_host tolvane)
 target_link_libraries(tolvane_import_host PRIVATE ${TOLVANE_IMPORT_LIBRARY})
 add_test(NAME ImportLibraryHost.LinksEveryCallByItsDeclaration COMMAND tolvane_import_host)
+
+# The C hosts (tests/chost): the library as hosts that are not C++ programs
+# of GCC's run time use it, catching its failures as structured exceptions
+# and failing in their callbacks by raising them.  Each is built twice: by
+# mingw-w64's GCC as a C program, and for the MSVC ABI by clang and lld-link
+# against Tolvane.lib with no C run time, standing in for MSVC, Delphi and
+# .NET hosts.  tolvane_c_host links the library; tolvane_c_unload_host loads
+# and unloads it.
+set(TOLVANE_CHOST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/chost)
+add_library(tolvane_header_as_c OBJECT ${TOLVANE_CHOST_DIR}/HeaderAsC.c)
+set_target_properties(tolvane_header_as_c PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
+target_compile_options(tolvane_header_as_c PRIVATE -pedantic-errors)
+target_include_directories(tolvane_header_as_c PRIVATE ${CMAKE_SOURCE_DIR}/Src/runtime)
+set(TOLVANE_CHOST_COMMON ${TOLVANE_CHOST_DIR}/HostChecks.c ${TOLVANE_CHOST_DIR}/HostPrinter.c)
+add_executable(tolvane_c_host ${TOLVANE_CHOST_DIR}/CHost.c ${TOLVANE_CHOST_COMMON}
+  ${TOLVANE_CHOST_DIR}/HostCatchMingw.c)
+add_executable(tolvane_c_unload_host ${TOLVANE_CHOST_DIR}/CUnloadHost.c ${TOLVANE_CHOST_COMMON})
+foreach(host tolvane_c_host tolvane_c_unload_host)
+  set_target_properties(${host} PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)
+  target_include_directories(${host} PRIVATE ${CMAKE_SOURCE_DIR}/Src/runtime)
+endforeach()
+add_dependencies(tolvane_c_host tolvane)
+target_link_libraries(tolvane_c_host PRIVATE ${TOLVANE_IMPORT_LIBRARY})
+
+find_program(TOLVANE_CLANG NAMES clang-14 clang PATHS /usr/lib/llvm-14/bin REQUIRED)
+find_program(TOLVANE_LLD_LINK NAMES lld-link-14 lld-link PATHS /usr/lib/llvm-14/bin REQUIRED)
+set(TOLVANE_MINGW_LIBS /usr/${TOLVANE_MINGW_TRIPLE}/lib)
+set(TOLVANE_MSVC_OBJECTS ${CMAKE_BINARY_DIR}/msvc-host)
+file(MAKE_DIRECTORY ${TOLVANE_MSVC_OBJECTS})
+# C99 without extensions but for __try, warnings as errors: Tolvane.h as a C
+# compiler that is not GCC reads it.
+set(TOLVANE_MSVC_CFLAGS --target=i686-pc-windows-msvc -ffreestanding -std=c99 -O1 -Wall -Wextra
+  -pedantic -Werror -Wno-language-extension-token -I${CMAKE_SOURCE_DIR}/Src/runtime)
+set(TOLVANE_MSVC_HOST_OBJECTS)
+foreach(source CHost CUnloadHost HostChecks HostPrinter HostCatchMsvc)
+  set(object ${TOLVANE_MSVC_OBJECTS}/${source}.obj)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${TOLVANE_CLANG} ${TOLVANE_MSVC_CFLAGS} -c ${TOLVANE_CHOST_DIR}/${source}.c -o ${object}
+    DEPENDS ${TOLVANE_CHOST_DIR}/${source}.c ${TOLVANE_CHOST_DIR}/HostWin32.h
+      ${TOLVANE_CHOST_DIR}/HostCatch.h ${TOLVANE_CHOST_DIR}/HostChecks.h
+      ${TOLVANE_CHOST_DIR}/HostPrinter.h ${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h
+    VERBATIM)
+  set(TOLVANE_MSVC_${source} ${object})
+endforeach()
+# And Tolvane.h as C++ by a compiler other than GCC.
+set(TOLVANE_MSVC_HEADER_CHECK ${TOLVANE_MSVC_OBJECTS}/HeaderAsCxx.obj)
+add_custom_command(OUTPUT ${TOLVANE_MSVC_HEADER_CHECK}
+  COMMAND ${TOLVANE_CLANG} --target=i686-pc-windows-msvc -ffreestanding -x c++ -std=c++17 -Wall
+    -Wextra -pedantic -Werror -I${CMAKE_SOURCE_DIR}/Src/runtime -c ${TOLVANE_CHOST_DIR}/HeaderAsCxx.cpp
+    -o ${TOLVANE_MSVC_HEADER_CHECK}
+  DEPENDS ${TOLVANE_CHOST_DIR}/HeaderAsCxx.cpp ${CMAKE_SOURCE_DIR}/Src/runtime/Tolvane.h
+  VERBATIM)
+set(TOLVANE_MSVC_LINK /nologo /entry:HostEntry /subsystem:console /nodefaultlib /safeseh:no
+  ${TOLVANE_MINGW_LIBS}/libkernel32.a ${TOLVANE_MINGW_LIBS}/libuser32.a
+  # For the compiler's structured-exception handler, _except_handler3.
+  ${TOLVANE_MINGW_LIBS}/libmsvcrt.a)
+set(TOLVANE_MSVC_HOST ${CMAKE_BINARY_DIR}/bin/tolvane_msvc_host.exe)
+set(TOLVANE_MSVC_UNLOAD_HOST ${CMAKE_BINARY_DIR}/bin/tolvane_msvc_unload_host.exe)
+add_custom_command(OUTPUT ${TOLVANE_MSVC_HOST}
+  COMMAND ${TOLVANE_LLD_LINK} ${TOLVANE_MSVC_CHost} ${TOLVANE_MSVC_HostChecks}
+    ${TOLVANE_MSVC_HostPrinter} ${TOLVANE_MSVC_HostCatchMsvc} ${TOLVANE_MSVC_IMPORT_LIBRARY}
+    ${TOLVANE_MSVC_LINK} /out:${TOLVANE_MSVC_HOST}
+  DEPENDS ${TOLVANE_MSVC_CHost} ${TOLVANE_MSVC_HostChecks} ${TOLVANE_MSVC_HostPrinter}
+    ${TOLVANE_MSVC_HostCatchMsvc} tolvane
+  VERBATIM)
+add_custom_command(OUTPUT ${TOLVANE_MSVC_UNLOAD_HOST}
+  COMMAND ${TOLVANE_LLD_LINK} ${TOLVANE_MSVC_CUnloadHost} ${TOLVANE_MSVC_HostChecks}
+    ${TOLVANE_MSVC_HostPrinter} ${TOLVANE_MSVC_LINK} /out:${TOLVANE_MSVC_UNLOAD_HOST}
+  DEPENDS ${TOLVANE_MSVC_CUnloadHost} ${TOLVANE_MSVC_HostChecks} ${TOLVANE_MSVC_HostPrinter}
+  VERBATIM)
+add_custom_target(tolvane_msvc_hosts ALL
+  DEPENDS ${TOLVANE_MSVC_HOST} ${TOLVANE_MSVC_UNLOAD_HOST} ${TOLVANE_MSVC_HEADER_CHECK})
+
+foreach(scenario failures main raising)
+  add_test(NAME CHost.Mingw.${scenario} COMMAND tolvane_c_host ${scenario})
+  add_test(NAME CHost.Msvc.${scenario} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${TOLVANE_MSVC_HOST}
+    ${scenario})
+endforeach()

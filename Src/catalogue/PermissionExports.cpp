@@ -6,7 +6,7 @@
 #include "runtime/Logs.h"
 
 TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermissionByNo(const TolvaneChar* No,
-                                                           TolvaneBool* Found, TolvaneChar* Tip) {
+                                                           TolvaneBool* Found, TolvaneChar* Tip) try {
   // Cleared first, so a failure leaves "not found" behind.
   WriteBool(Found, false);
   CopyToWideBuffer(Text(), Tip);
@@ -17,9 +17,9 @@ TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermissionByNo(const TolvaneChar* No
   WriteBool(Found, answer.found);
   CopyToWideBuffer(answer.tip, Tip);
   return answer.found ? answer.value : 0;
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_DoAfterInitPara_SetPermission(void) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_DoAfterInitPara_SetPermission(void) try {
   const Text baseName = G_PrinterBasName.Get();
   WriteHostLog(u"SetPermission ,PrinterBasName:" + baseName +
                u" ,FTN_Ethernet_GetType01IsY:" + FTN_Ethernet_GetType01IsY);
@@ -37,8 +37,8 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_DoAfterInitPara_SetPermission(void) {
   } else {
     Permission_PrintConfigInfo_Type = 0;
   }
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermission_Ethernet_GetType(void) {
+TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetPermission_Ethernet_GetType(void) try {
   return Permission_Ethernet_GetType;
-}
+} EXPORT_BOUNDARY

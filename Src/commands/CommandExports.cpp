@@ -44,16 +44,16 @@ int32_t HandOver(bool built, const Text& hex, TolvaneChar* hexOut, int32_t* lenO
 }  // namespace
 
 TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_ByKey(int32_t Kind, const TolvaneChar* Key,
-                                                                TolvaneChar* HexOut, int32_t* LenOut) {
+                                                                TolvaneChar* HexOut, int32_t* LenOut) try {
   if (!G_AppIsReady || Key == nullptr) return 0;
   Text hex;
   const bool built = BuildManuIdGetVal(Kind, WideCharToText(Key), hex);
   return HandOver(built, hex, HexOut, LenOut);
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_ByKey_WithArea(
     int32_t Kind, const TolvaneChar* Key, intptr_t /*Unused*/, int32_t Area, int32_t Switch,
-    TolvaneChar* HexOut, int32_t* LenOut) {
+    TolvaneChar* HexOut, int32_t* LenOut) try {
   if (!G_AppIsReady || Key == nullptr) return 0;
   const Text key = WideCharToText(Key);
   Text hex;
@@ -61,17 +61,18 @@ TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_ByKey_WithArea(
                          ? BuildManuIdGetVal(Kind, key, hex)
                          : BuildNeedPwdGetKey(Kind, key, Area, Switch, hex);
   return HandOver(built, hex, HexOut, LenOut);
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API int32_t TOLVANE_STDCALL Cmds_GetCommandHexStr_Ethernet_Get(TolvaneChar* HexOut,
                                                                        intptr_t /*Unused1*/,
                                                                        intptr_t /*Unused2*/,
-                                                                       int32_t* LenOut) {
+                                                                       int32_t* LenOut) try {
   if (HexOut == nullptr) return 0;
   const Text query = u"12 43 45 52";
   CopyToWideBuffer(query, HexOut);
   WriteInt32(LenOut, static_cast<int32_t>(query.size()));
   return static_cast<int32_t>(query.size());
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_DoTest(void) {}
+TOLVANE_API void TOLVANE_STDCALL Cmds_DoTest(void) try {
+} EXPORT_BOUNDARY

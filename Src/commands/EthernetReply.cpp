@@ -36,7 +36,7 @@ EthernetSettings DecodeEthernetReply(std::span<const uint8_t> reply) {
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetCommandResult_Ethernet_Get(
     const TolvaneChar* Reply, TolvaneChar* Address1Out, TolvaneChar* Address2Out,
-    TolvaneChar* Address3Out, TolvaneChar* Address4Out, TolvaneChar* MacOut, uint8_t* FlagOut) {
+    TolvaneChar* Address3Out, TolvaneChar* Address4Out, TolvaneChar* MacOut, uint8_t* FlagOut) try {
   if (Reply == nullptr) return 0;
   const Text hex = WideCharToText(Reply);
   const int32_t count = HexTokenCount(hex);
@@ -52,4 +52,4 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetCommandResult_Ethernet_Get(
   CopyToWideBuffer(settings.addresses[3], Address4Out);
   CopyToWideBuffer(settings.hardwareAddress, MacOut);
   return 1;
-}
+} EXPORT_BOUNDARY

@@ -57,7 +57,7 @@ const Text kSelfTestBytesHex = u"1B 1B 00";
 
 }  // namespace
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_PrintConfigInfo(TolvaneBool* Done) {
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_PrintConfigInfo(TolvaneBool* Done) try {
   WriteBool(Done, false);
   return Guarded(u"ERRNO:20200724_112501,Msg:", [&]() -> TolvaneBool {
     bool done = false;
@@ -72,12 +72,12 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_PrintConfigInfo(Tolva
     WriteBool(Done, done);
     return done ? 1 : 0;
   });
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_GetVal(
     TolvaneBool* Done, TolvaneBool OpenClose, int32_t Kind, const TolvaneChar* Key,
     intptr_t /*Unused1*/, int32_t Area, intptr_t /*Unused2*/, int32_t MaxRetries, int32_t SleepMs,
-    TolvaneChar* ValText, int32_t* ValLen) {
+    TolvaneChar* ValText, int32_t* ValLen) try {
   WriteBool(Done, false);
   return Guarded(u"ERRNO:20200729_102601,Msg:", [&]() -> TolvaneBool {
     bool done = false;
@@ -103,12 +103,12 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmd_GetVal(
     WriteInt32(ValLen, static_cast<int32_t>(value.size()));
     return done ? 1 : 0;
   });
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmdByNo(
     const TolvaneChar* CmdNo, TolvaneBool OpenClose, TolvaneBool* Done, int32_t* State,
     TolvaneChar* Text1, int32_t* Len1, TolvaneChar* Text2, int32_t* Len2, TolvaneChar* Text3,
-    int32_t* Len3, TolvaneChar* Text4, int32_t* Len4, TolvaneChar* Text5, int32_t* Len5) {
+    int32_t* Len3, TolvaneChar* Text4, int32_t* Len4, TolvaneChar* Text5, int32_t* Len5) try {
   WriteBool(Done, false);
   WriteInt32(State, -1);
   return Guarded(u"ERRNO:20200930_093801,Msg:", [&]() -> TolvaneBool {
@@ -139,4 +139,4 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtExecuteCmdByNo(
     }
     return 0;
   });
-}
+} EXPORT_BOUNDARY

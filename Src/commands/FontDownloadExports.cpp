@@ -26,7 +26,7 @@ void WriteInt(int32_t* target, int32_t value) {
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
     const TolvaneChar* FileName, TolvaneChar* MsgBuf, int32_t* MsgLen, uint8_t* IdBuf,
-    int32_t* IdLen) {
+    int32_t* IdLen) try {
   return Guarded(u"ERRNO:20200714_152001,Msg:", [&]() -> TolvaneBool {
     Text msg, jobId;
     int32_t msgLen = 0;
@@ -38,11 +38,11 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
     WriteInt(IdLen, static_cast<int32_t>(id.size()));
     return 0;
   });
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL
-Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId) {
+Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId) try {
   return Guarded(u"ERRNO:20200718_180001,Msg:", [&]() -> TolvaneBool {
     return Service().StopFontDownload(WideCharToText(JobId)) ? 1 : 0;
   });
-}
+} EXPORT_BOUNDARY

@@ -13,6 +13,7 @@
 #include "runtime/Globals.h"
 #include "runtime/HexText.h"
 #include "runtime/Logs.h"
+#include "runtime/ExportFrame.h"
 
 namespace {
 
@@ -56,21 +57,21 @@ void SetStateToZero(int32_t* state) {
 
 }  // namespace
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_IsPortOpen(void) {
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_IsPortOpen(void) try {
   return ForwardPortCall(u"ERRNO:20200713_085001,Msg:", G_IoIsPortOpen);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_OpenPort(int32_t* State) {
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_OpenPort(int32_t* State) try {
   SetStateToZero(State);
   return ForwardPortCall(u"ERRNO:20200711_161901,Msg:", G_IoOpenPort, State);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ClosePort(int32_t* State) {
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ClosePort(int32_t* State) try {
   SetStateToZero(State);
   return ForwardPortCall(u"ERRNO:20200711_170001,Msg:", G_IoClosePort, State);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int32_t Len) {
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int32_t Len) try {
   if (!G_AppIsReady) return 0;
   bool result = false;
   try {
@@ -98,10 +99,10 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int3
     throw CmnException(u"ERRNO:20200711_113501,Msg:" + message);
   }
   return result ? 1 : 0;
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t ExpectLen,
-                                                      int32_t* ActualLen) {
+                                                      int32_t* ActualLen) try {
   if (!G_AppIsReady) return 0;
   return Guarded(u"ERRNO:20200712_131601,Msg:", [&]() -> TolvaneBool {
     bool result = false;
@@ -127,21 +128,21 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t Expe
     }
     return result ? 1 : 0;
   });
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBuf(intptr_t V1, intptr_t V2, intptr_t V3,
-                                                     intptr_t V4, intptr_t V5, intptr_t V6) {
+                                                     intptr_t V4, intptr_t V5, intptr_t V6) try {
   return ForwardPortCall(u"ERRNO:20200712_131601,Msg:", G_IoReadBuf, V1, V2, V3, V4, V5, V6);
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadDataEOF(intptr_t V1, intptr_t V2, intptr_t V3,
-                                                         intptr_t V4) {
+                                                         intptr_t V4) try {
   return ForwardPortCall(u"ERRNO:20200712_153302,Msg:", G_IoReadDataEOF, V1, V2, V3, V4);
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadBufEOF(intptr_t V1, intptr_t V2, intptr_t V3,
                                                         intptr_t V4, intptr_t V5, intptr_t V6,
-                                                        intptr_t V7, intptr_t V8) {
+                                                        intptr_t V7, intptr_t V8) try {
   return ForwardPortCall(u"ERRNO:20200712_153101,Msg:", G_IoReadBufEOF, V1, V2, V3, V4, V5, V6, V7,
                          V8);
-}
+} EXPORT_BOUNDARY

@@ -8,13 +8,13 @@
 #include "runtime/ExportFrame.h"
 #include "runtime/HexText.h"
 
-TOLVANE_API int32_t TOLVANE_STDCALL Cmn_GetHexadecimalStrNum(const TolvaneChar* Hex) {
+TOLVANE_API int32_t TOLVANE_STDCALL Cmn_GetHexadecimalStrNum(const TolvaneChar* Hex) try {
   return Guarded(u"ERRNO:20200714_091301,Msg:", [&] { return HexTokenCount(WideCharToText(Hex)); });
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* Hex, int32_t Count,
                                                            uint8_t* Buf, int32_t Offset,
-                                                           int32_t Size) {
+                                                           int32_t Size) try {
   Guarded(u"ERRNO:20200714_100501,Msg:", [&] {
     const Text text = WideCharToText(Hex);
     // Either would place the bytes outside the host's buffer.
@@ -25,10 +25,10 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_HexadecimalStrToBytes(const TolvaneChar* He
     HexTextToBytes(text, Count, work, 0);
     std::memcpy(Buf + Offset, work.data(), work.size());
   });
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API void TOLVANE_STDCALL Cmn_BytesToStrByCharUntilZero(const uint8_t* Buf, int32_t Start,
-                                                               int32_t Count, TolvaneChar* Out) {
+                                                               int32_t Count, TolvaneChar* Out) try {
   Guarded(u"ERRNO:20200714_105601,Msg:", [&] {
     // The bytes before the host's buffer are not its own.
     if (Start < 0) throw platform::ERangeError(u"Range check error");
@@ -40,4 +40,4 @@ TOLVANE_API void TOLVANE_STDCALL Cmn_BytesToStrByCharUntilZero(const uint8_t* Bu
     }
     CopyToWideBuffer(s, Out);
   });
-}
+} EXPORT_BOUNDARY

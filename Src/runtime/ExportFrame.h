@@ -1,4 +1,4 @@
-// How texts and buffers cross the export boundary.
+// How texts, buffers and failures cross the export boundary.
 #pragma once
 
 #include "platform/Text.h"
@@ -20,3 +20,16 @@ inline void WriteBool(TolvaneBool* target, bool value) {
 inline void WriteInt32(int32_t* target, int32_t value) {
   if (target != nullptr) *target = value;
 }
+
+// Leaves an export with the failure being handled (call only inside a catch
+// handler): as the C++ exception it is, or on Windows, for a host that cannot
+// catch it, as the library's structured exception (Tolvane.h).
+[[noreturn]] void LeaveExport();
+
+// The handler of every export's body, which is a function-try-block:
+//   TOLVANE_API void TOLVANE_STDCALL Cmds_X(...) try { ... } EXPORT_BOUNDARY
+// so that whatever the body held is released before the failure leaves.
+#define EXPORT_BOUNDARY \
+  catch (...) {         \
+    LeaveExport();      \
+  }

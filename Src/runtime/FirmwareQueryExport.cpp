@@ -7,7 +7,7 @@
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetPrtFirmwareLastOutputInfo(
     const TolvaneChar* BaseUrl, const TolvaneChar* Name, TolvaneChar* Ver, TolvaneChar* Addr,
-    TolvaneChar* Err, TolvaneChar* Url, TolvaneChar* Reply) {
+    TolvaneChar* Err, TolvaneChar* Url, TolvaneChar* Reply) try {
   const Text baseUrl = WideCharToText(BaseUrl), name = WideCharToText(Name);
   WriteHostLog(u"Cmds_GetPrtFirmwareLastOutputInfo____x-begin(Tolvane.dll)");
   // The ready flag outlives CmdsUnInit, the service object does not.
@@ -22,4 +22,4 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetPrtFirmwareLastOutputInfo(
   CopyToWideBuffer(url, Url);
   CopyToWideBuffer(reply, Reply);
   return accepted ? 1 : 0;
-}
+} EXPORT_BOUNDARY

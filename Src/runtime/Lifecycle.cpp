@@ -62,14 +62,14 @@ void TrySetToReady_DbCmn1() {
 
 }  // namespace
 
-TOLVANE_API void TOLVANE_STDCALL CmdsInit(void) {
+TOLVANE_API void TOLVANE_STDCALL CmdsInit(void) try {
   SetProcessFormats();
   OpenOrCreateLogMutex();
   for (Procedure create : kMadeByInit) create();
   RegisterFrmUltPrinter();
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_TrySetAppToReady(void) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_TrySetAppToReady(void) try {
   bool ok = true;
   CreateDbPrts();
   CreateDbSwModules();
@@ -82,12 +82,14 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_TrySetAppToReady(void) {
   TrySetToReady_DbCmn1();
   if (!DbCmnCreated() || !UltDbScriptCreated()) ok = false;
   G_AppIsReady = ok;
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetAppIsReady(void) { return G_AppIsReady ? 1 : 0; }
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetAppIsReady(void) try {
+  return G_AppIsReady ? 1 : 0;
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL CmdsUnInit(void) {
+TOLVANE_API void TOLVANE_STDCALL CmdsUnInit(void) try {
   for (Procedure free : kFreedByUnInit) free();
   CloseLogMutex();
   UnRegisterFrmUltPrinter();
-}
+} EXPORT_BOUNDARY

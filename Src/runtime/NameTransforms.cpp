@@ -52,7 +52,7 @@ bool FindDerivativeBaseName(const Text& name, Text& baseName) {
 }  // namespace
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_TransformPrtName(const TolvaneChar* Name,
-                                                              TolvaneChar* OutBuf) {
+                                                              TolvaneChar* OutBuf) try {
   if (Name == nullptr) return 0;
   const Text name = WideCharToText(Name);
   Text output;
@@ -63,20 +63,20 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_TransformPrtName(const TolvaneChar*
   }
   CopyToWideBuffer(found ? output : name, OutBuf);
   return found ? 1 : 0;
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_TransformPrtMapModel(const TolvaneChar* Name,
-                                                                  TolvaneChar* OutBuf) {
+                                                                  TolvaneChar* OutBuf) try {
   if (Name == nullptr) return 0;
   const Text name = WideCharToText(Name);
   const bool mapped = name == MapModelName_NTB9();
   CopyToWideBuffer(mapped ? Text(u"F57") : name, OutBuf);
   return mapped ? 1 : 0;
-}
+} EXPORT_BOUNDARY
 
 TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_Bytes_To_HexadecimalStr(intptr_t /*V1*/,
                                                                      intptr_t /*V2*/,
                                                                      intptr_t /*V3*/,
-                                                                     intptr_t /*V4*/) {
+                                                                     intptr_t /*V4*/) try {
   return 0;
-}
+} EXPORT_BOUNDARY

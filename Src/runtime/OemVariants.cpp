@@ -88,17 +88,17 @@ void AnswerFactoryFolder(TolvaneBool* Ok, TolvaneChar* Buf, const char16_t* logL
 
 }  // namespace
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBasePath(TolvaneBool* Ok, TolvaneChar* Buf) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBasePath(TolvaneBool* Ok, TolvaneChar* Buf) try {
   AnswerFactoryFolder(Ok, Buf, u"(xxxxTempID20201010_102301__Cmds_GetOcBasePa_xth:)(...)(Tolvane.dll):",
                       &TConstOemVar::OcBasePath);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDataPath(TolvaneBool* Ok, TolvaneChar* Buf) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDataPath(TolvaneBool* Ok, TolvaneChar* Buf) try {
   AnswerFactoryFolder(Ok, Buf, u"(xxxx temp ID:20201010_101901:)(...)(Tolvane.dll):",
                       &TConstOemVar::OcBaseUserDataPath);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDefined01Path(TolvaneBool* Ok, TolvaneChar* Buf) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDefined01Path(TolvaneBool* Ok, TolvaneChar* Buf) try {
   WriteBool(Ok, false);
   CopyToWideBuffer(Text(), Buf);
   // The test is on the base folder; the answer is the user-defined folder.
@@ -106,6 +106,6 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_GetOcBaseUserDefined01Path(TolvaneBool* Ok
     CopyToWideBuffer(G_OemVariant.Get()->OcBaseUserDefined01Path, Buf);
     WriteBool(Ok, true);
   }
-}
+} EXPORT_BOUNDARY
 
 bool OemVariantCreated() { return G_OemVariant.Created(); }

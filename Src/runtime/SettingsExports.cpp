@@ -17,19 +17,19 @@ void StoreIfGiven(SettingText& target, const TolvaneChar* value) {
 
 }  // namespace
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetToolType(const TolvaneChar* ToolType) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetToolType(const TolvaneChar* ToolType) try {
   StoreIfGiven(G_ToolType, ToolType);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetOemCo(const TolvaneChar* OemCo) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetOemCo(const TolvaneChar* OemCo) try {
   StoreIfGiven(G_OemCo, OemCo);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetBaseDbgPath(const TolvaneChar* Path) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetBaseDbgPath(const TolvaneChar* Path) try {
   StoreIfGiven(G_BaseDbgPath, Path);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterDefName(const TolvaneChar* Name) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterDefName(const TolvaneChar* Name) try {
   Text shown;
   if (Name != nullptr) {
     shown = WideCharToText(Name);
@@ -37,18 +37,18 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterDefName(const TolvaneChar* Name)
   }
   WriteHostLog(Text());
   WriteHostLog(u"(SetPrinterDefName:)(...)(Tolvane.dll):" + shown);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterBasName(const TolvaneChar* Name) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetPrinterBasName(const TolvaneChar* Name) try {
   Text shown;
   if (Name != nullptr) {
     shown = WideCharToText(Name);
     G_PrinterBasName.Set(shown);
   }
   WriteHostLog(u"(SetPrinterBasName:)(...)(Tolvane.dll):" + shown);
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetLogFile(const TolvaneChar* Path) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetLogFile(const TolvaneChar* Path) try {
   StoreIfGiven(G_LogFile, Path);
   // An existing log gets a start line; a new one is created by the next line.
   if (platform::FileExists(G_LogFile.Get())) {
@@ -56,9 +56,9 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetLogFile(const TolvaneChar* Path) {
     WriteHostLog(u"(RUNTIME)(运行时间)(Tolvane.dll):" +
                  platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss-zzz", platform::Now()));
   }
-}
+} EXPORT_BOUNDARY
 
-TOLVANE_API void TOLVANE_STDCALL Cmds_SetIsDebug(TolvaneBool Value) {
+TOLVANE_API void TOLVANE_STDCALL Cmds_SetIsDebug(TolvaneBool Value) try {
   const bool on = Value != 0;
   G_IsDebug = on;
   if (G_GlobalData.Created() && G_GlobalData.Get() != nullptr) {
@@ -66,4 +66,4 @@ TOLVANE_API void TOLVANE_STDCALL Cmds_SetIsDebug(TolvaneBool Value) {
   } else {
     throw CmnException(u"ERRNO:20200711_134901");
   }
-}
+} EXPORT_BOUNDARY

@@ -6,7 +6,7 @@
 #include "runtime/CmnException.h"
 #include "runtime/ExportFrame.h"
 
-TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ShowForm(const TolvaneChar* Name) {
+TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ShowForm(const TolvaneChar* Name) try {
   const Text name = WideCharToText(Name);
   return Guarded(u"ERRNO:20200727_180001,Msg:", [&]() -> TolvaneBool {
     const platform::RegisteredClass* found = platform::FindClass(u"Tfrm" + name);
@@ -17,4 +17,4 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ShowForm(const TolvaneChar* Name) {
     form->ShowModal();
     return 1;
   });
-}
+} EXPORT_BOUNDARY

@@ -20,18 +20,43 @@
 **     longest result.  The library never truncates.
 **   - Booleans are one byte (TolvaneBool): 0 false, 1 true.
 **   - Integers are 32-bit signed unless a function says otherwise.
-**   - Failures leave the library as C++ exceptions.  The library's own is
-**     TObjCmnException (below): a function marked "guarded" turns any
-**     failure inside it into TObjCmnException with the message
+**   - Failures leave the library as exceptions.  The library's own is
+**     TObjCmnException: a function marked "guarded" turns any failure
+**     inside it into TObjCmnException with the message
 **     "CmnException:ERRNO:" + the function's identifier + ",Msg:" + the
 **     caught message.  Other functions let a failure pass as raised; it is
-**     always a std::exception.  Hosts are therefore C++ programs built with
-**     a compatible C++ run time.  On Windows that is GCC's shared run time
-**     (mingw-w64, dw2 exceptions): Tolvane.dll ships with
-**     libgcc_s_dw2-1.dll, libstdc++-6.dll and libwinpthread-1.dll, which
-**     stay beside it and which the host uses as well; an exception cannot
-**     cross into a host that links another run time, or links GCC's
-**     statically.
+**     always a std::exception.
+**       On POSIX a failure arrives as that C++ exception.
+**       On Windows it arrives as the C++ exception when a handler of the
+**     shared GCC run time (mingw-w64, dw2: libgcc_s_dw2-1.dll,
+**     libstdc++-6.dll) above the call will catch it, so C++ hosts of that
+**     run time catch TObjCmnException by type.  Every other host (MSVC,
+**     Delphi, .NET, C, a GCC host that links its run time statically) gets
+**     a structured exception raised with RaiseException: code
+**     TOLVANE_EXCEPTION_CODE (E0544C56), EXCEPTION_NONCONTINUABLE, and two
+**     parameters: ExceptionInformation[TOLVANE_EXCEPTION_MESSAGE] is the
+**     address of the message as zero-terminated UTF-16 (the exact text of
+**     Message() below, "CmnException:ERRNO:20200711_134901" say; what() as
+**     UTF-16 for another std::exception), and
+**     ExceptionInformation[TOLVANE_EXCEPTION_LENGTH] its length in
+**     characters.  The text stays valid until the same thread calls into
+**     the library again.  The library, its locks and its objects stay
+**     usable after such a failure.
+**   - A host callback's failure is whatever the callback raises: a C++
+**     exception, or on Windows a structured exception (a Delphi or .NET
+**     exception, an MSVC C++ exception, RaiseException).  The library calls
+**     every callback inside a frame of its own that takes either, and
+**     handles it where it handles a failing callback (see the port calls,
+**     the font download and the event callback).  The callback's own
+**     frames are unwound first, so its clean-up runs.  On Windows a
+**     hardware fault inside a callback (an access violation, a division by
+**     zero, a stack overflow) is taken the same way, as that callback's
+**     failure, with the message "External exception " + its code in eight
+**     hexadecimal digits ("External exception C0000005"): the library stays
+**     sound, but what the fault did to the host's own state is the host's
+**     to judge.  A callback that calls a function of the library that
+**     fails, and lets that failure leave the callback, fails with the
+**     failure's own message.
 **   - On 32-bit Windows every function and every callback is stdcall
 **     (TOLVANE_STDCALL), and TolvaneChar is wchar_t.
 **   - "Ready" means Cmds_TrySetAppToReady has made the library ready.  The
@@ -40,9 +65,8 @@
 #ifndef TOLVANE_H
 #define TOLVANE_H
 
-#include <cstdint>
-#include <exception>
-#include <string>
+#include <stddef.h> /* wchar_t, in C */
+#include <stdint.h>
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define TOLVANE_STDCALL __stdcall
@@ -50,23 +74,58 @@
 #define TOLVANE_STDCALL
 #endif
 
+#ifdef __cplusplus
+#define TOLVANE_EXTERN_C extern "C"
+#else
+#define TOLVANE_EXTERN_C extern
+#endif
+
+/*
+** TOLVANE_EXPORTS is defined only where the library itself is built.  A
+** Windows host imports every function; Tolvane.lib (MSVC's linker, lld-link)
+** and Tolvane.dll.a (GNU ld) resolve them, or the host loads the library
+** and resolves them by name.
+*/
 #if defined(_WIN32)
-#define TOLVANE_API extern "C" __declspec(dllexport)
+#if defined(TOLVANE_EXPORTS)
+#define TOLVANE_API TOLVANE_EXTERN_C __declspec(dllexport)
+#else
+#define TOLVANE_API TOLVANE_EXTERN_C __declspec(dllimport)
+#endif
 #define TOLVANE_CLASS
 typedef wchar_t TolvaneChar;
 #else
-#define TOLVANE_API extern "C" __attribute__((visibility("default")))
+#define TOLVANE_API TOLVANE_EXTERN_C __attribute__((visibility("default")))
 #define TOLVANE_CLASS __attribute__((visibility("default")))
+#ifdef __cplusplus
 typedef char16_t TolvaneChar;
+#else
+typedef uint_least16_t TolvaneChar;
+#endif
 #endif
 
 typedef uint8_t TolvaneBool;
 
 /*
-** The library's exception.  Its message is "CmnException:" followed by the
-** text it was raised with; Message() gives it as UTF-16 and what() as UTF-8.
-** The class is defined here whole, so a host catches it by type.
+** The structured exception of a failure leaving a function, on Windows for
+** hosts that are not C++ programs of the shared GCC run time (above): its
+** code, and the indexes of its two parameters in ExceptionInformation.
 */
+#define TOLVANE_EXCEPTION_CODE 0xE0544C56u
+#define TOLVANE_EXCEPTION_MESSAGE 0 /* address of the zero-terminated UTF-16 message */
+#define TOLVANE_EXCEPTION_LENGTH 1  /* its length in characters */
+
+/*
+** The library's exception, where it can reach the host as a C++ exception:
+** C++ on POSIX, and C++ with mingw-w64's GCC run time on Windows.  Its
+** message is "CmnException:" followed by the text it was raised with;
+** Message() gives it as UTF-16 and what() as UTF-8.  The class is defined
+** here whole, so a host catches it by type.
+*/
+#if defined(__cplusplus) && (!defined(_WIN32) || defined(__MINGW32__))
+#include <exception>
+#include <string>
+
 class TOLVANE_CLASS TObjCmnException : public std::exception {
  public:
   TObjCmnException(std::u16string message, std::string utf8Message)
@@ -78,6 +137,7 @@ class TOLVANE_CLASS TObjCmnException : public std::exception {
   std::u16string message_;
   std::string utf8_;
 };
+#endif
 
 /* ---------------------------------------------------------------- life cycle */
 

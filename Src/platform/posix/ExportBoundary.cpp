@@ -1,0 +1,8 @@
+#include "platform/ExportBoundary.h"
+
+namespace platform {
+
+// Every host of the POSIX library catches C++ exceptions.
+void RethrowFromExport(const Text&) { throw; }
+
+}  // namespace platform
