@@ -30,13 +30,24 @@ static EXCEPTION_DISPOSITION __cdecl Handler(EXCEPTION_RECORD* record, void* est
     return ExceptionContinueSearch;
   }
   HostKeepFailure(record, frame->failure);
-  RtlUnwind(establisher, &&unwound, record, NULL);
-unwound:
+  /* The continuation of the unwinding is its own return point. */
+  __asm__ volatile(
+      "pushl $0\n\t"
+      "pushl %1\n\t"
+      "pushl $1f\n\t"
+      "pushl %0\n\t"
+      "call _RtlUnwind@16\n"
+      "1:"
+      :
+      : "r"(establisher), "r"(record)
+      : "eax", "ecx", "edx", "memory", "cc");
   __builtin_longjmp(frame->resume, 1);
 }
 
 int HostCall(void (*call)(void* context), void* context, HostFailure* failure) {
   Frame frame;
+  /* Resumed by __builtin_longjmp, it must restore its caller's registers. */
+  __asm__ volatile("" : : : "ebx", "esi", "edi", "memory");
   frame.registration.Handler = (PEXCEPTION_ROUTINE)(void*)Handler;
   frame.failure = failure;
   if (__builtin_setjmp(frame.resume) == 0) {

@@ -42,6 +42,23 @@ void SetChainHead(EXCEPTION_REGISTRATION_RECORD* head) {
   __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
 }
 
+// Unwinds the frames between a raise and establisher: the system calls
+// their handlers and unlinks them, so that establisher's registration is
+// the chain's head again.  The continuation it is given is the return point
+// itself, as the system's own unwinding code gives it.
+__attribute__((noinline)) void UnwindTo(void* establisher, EXCEPTION_RECORD* record) {
+  __asm__ volatile(
+      "pushl $0\n\t"
+      "pushl %1\n\t"
+      "pushl $1f\n\t"
+      "pushl %0\n\t"
+      "call _RtlUnwind@16\n"
+      "1:"
+      :
+      : "r"(establisher), "r"(record)
+      : "eax", "ecx", "edx", "memory", "cc");
+}
+
 extern "C" EXCEPTION_DISPOSITION __cdecl TakeForeignException(EXCEPTION_RECORD* record,
                                                               void* establisher, CONTEXT*,
                                                               void*) {
@@ -57,10 +74,7 @@ extern "C" EXCEPTION_DISPOSITION __cdecl TakeForeignException(EXCEPTION_RECORD* 
     frame->text = reinterpret_cast<const wchar_t*>(record->ExceptionInformation[0]);
     frame->length = static_cast<size_t>(record->ExceptionInformation[1]);
   }
-  // Unwinds the frames between the raise and this one; then the chain's
-  // head is this frame's registration again.
-  RtlUnwind(establisher, &&unwound, record, nullptr);
-unwound:
+  UnwindTo(establisher, record);
   __builtin_longjmp(frame->resume, 1);
 }
 
@@ -74,6 +88,11 @@ Text FailureMessage(const Frame& frame) {
 }  // namespace
 
 void CallForeign(void (*call)(void* context), void* context) {
+  // Resumed by __builtin_longjmp, this function finds in the registers that
+  // its callers keep what the callee's frames left there: it saves them on
+  // entry (so the C++ unwinder restores them for its callers when it
+  // throws) only when it is said to change them.
+  __asm__ volatile("" : : : "ebx", "esi", "edi", "memory");
   Frame frame{};
   frame.registration.Handler = reinterpret_cast<PEXCEPTION_ROUTINE>(&TakeForeignException);
   if (__builtin_setjmp(frame.resume) == 0) {
