@@ -24,7 +24,7 @@
 // for ever on POSIX, and a read of it waits for ever on both.
 class PipeFile {
  public:
-  explicit PipeFile(const TempFolder& folder, const std::string& name = "pipe") {
+  explicit PipeFile([[maybe_unused]] const TempFolder& folder, const std::string& name = "pipe") {
 #if defined(_WIN32)
     static std::atomic<int> count{0};
     path_ = "\\\\.\\pipe\\tolvane-test-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -65,6 +65,31 @@ class PipeFile {
 #endif
 };
 
+// A name that the library's existence check finds but that leads to no
+// regular file: a FIFO on POSIX, whose plain open waits for a peer; on
+// Windows the null device, in folder as in any folder, since the check finds
+// no named pipe there.
+class NoRegularFile {
+ public:
+  NoRegularFile(const TempFolder& folder, const std::string& name)
+#if defined(_WIN32)
+      : path_(folder.File("NUL")) {
+    (void)name;
+  }
+#else
+      : pipe_(folder, name), path_(pipe_.Path()) {
+  }
+#endif
+
+  const std::string& Path() const { return path_; }
+
+ private:
+#if !defined(_WIN32)
+  PipeFile pipe_;
+#endif
+  std::string path_;
+};
+
 // How a bounded call went: whether it came back within the bound, and the
 // message of what it raised (empty when it raised nothing).
 struct BoundedOutcome {
@@ -84,7 +109,7 @@ BoundedOutcome RunBounded(Call call) {
     std::string message;
   };
   const auto state = std::make_shared<State>();
-  std::thread([call, state] {
+  std::thread runner([call, state] {
     try {
       call();
     } catch (const std::exception& e) {
@@ -94,12 +119,17 @@ BoundedOutcome RunBounded(Call call) {
       state->raised = true;
     }
     state->ended = true;
-  }).detach();
+  });
   BoundedOutcome outcome;
   outcome.ended = WaitUntil([&] { return state->ended.load(); }, std::chrono::seconds(60));
-  if (outcome.ended) {
-    outcome.raised = state->raised;
-    outcome.message = state->message;
+  if (!outcome.ended) {
+    runner.detach();
+    return outcome;
   }
+  // Joined, so that the thread has ended (its thread-local objects of the
+  // library freed) before a test unloads the library.
+  runner.join();
+  outcome.raised = state->raised;
+  outcome.message = state->message;
   return outcome;
 }

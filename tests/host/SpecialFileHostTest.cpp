@@ -1,16 +1,16 @@
-// A font file or a host log that names a pipe (a FIFO on POSIX, a named
-// pipe on Windows) rather than a regular file: the download fails as for a
-// file that cannot be opened and ends by itself, and the setters that log
-// fail as for a log that cannot be written, instead of waiting for ever for
-// the pipe's other end.
+// A font file or a host log that names no regular file (a FIFO on POSIX, a
+// device on Windows): the download fails as for a file that cannot be
+// opened and ends by itself, and the setters that log fail as for a log
+// that cannot be written, instead of waiting for ever for a FIFO's other
+// end.
 #include "FontDownloadHost.h"
 #include "SpecialFiles.h"
 
-TEST_F(FontDownloadHost, APipeAsFontFileFailsTheDownloadWhichEndsByItself) {
-  PipeFile pipe(folder, "font.bin");
-  const StartResult started = Start(pipe.Path());
+TEST_F(FontDownloadHost, ANonRegularFontFileFailsTheDownloadWhichEndsByItself) {
+  NoRegularFile special(folder, "font.bin");
+  const StartResult started = Start(special.Path());
   ASSERT_EQ(started.idLen, 32) << started.msg;
-  ASSERT_TRUE(WaitUntil([&] { return FinishedCount() == 1; })) << "the worker waits on the pipe";
+  ASSERT_TRUE(WaitUntil([&] { return FinishedCount() == 1; })) << "the worker waits on the file";
   EXPECT_EQ(Events(), (std::vector<std::string>{"3 LblPInfo.Visible:1", "3 proA.Visible:1", "1",
                                                 "3 proA.Position:0", "4 OpenPortState:1",
                                                 "4 ThdFinished:1"}));
@@ -35,26 +35,26 @@ struct LoggingSetterCase {
 
 void PrintTo(const LoggingSetterCase& c, std::ostream* os) { *os << c.name; }
 
-class PipeAsLogFile : public HostTest, public ::testing::WithParamInterface<LoggingSetterCase> {};
+class NonRegularLogFile : public HostTest, public ::testing::WithParamInterface<LoggingSetterCase> {};
 
-TEST_P(PipeAsLogFile, ASetterThatLogsRaisesTheLogFailureInsteadOfWaiting) {
+TEST_P(NonRegularLogFile, ASetterThatLogsRaisesTheLogFailureInsteadOfWaiting) {
   TempFolder folder;
-  PipeFile pipe(folder, "host.log");
-  StartWithLog(pipe.Path());
-  const HostText logFile = U(pipe.Path());
+  NoRegularFile special(folder, "host.log");
+  StartWithLog(special.Path());
+  const HostText logFile = U(special.Path());
   const auto call = GetParam().call;
   HostLibrary* library = &lib;
   const BoundedOutcome outcome = RunBounded([call, library, logFile] { call(*library, logFile); });
-  ASSERT_TRUE(outcome.ended) << "the log line waits on the pipe";
+  ASSERT_TRUE(outcome.ended) << "the log line waits on the file";
   ASSERT_TRUE(outcome.raised);
   EXPECT_EQ(outcome.message.rfind("CmnException:", 0), std::string::npos) << "the setter has no guard";
-  EXPECT_NE(outcome.message.find("I/O error: cannot open file \"" + pipe.Path() + "\""), std::string::npos)
+  EXPECT_NE(outcome.message.find("I/O error: cannot open file \"" + special.Path() + "\""), std::string::npos)
       << outcome.message;
   TOLVANE_FN(lib, CmdsUnInit)();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Setters, PipeAsLogFile,
+    Setters, NonRegularLogFile,
     ::testing::Values(
         LoggingSetterCase{"SetPrinterDefName",
                           [](HostLibrary& lib, const HostText&) {
