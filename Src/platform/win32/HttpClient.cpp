@@ -47,19 +47,11 @@ constexpr ErrorText kErrorTexts[] = {
     {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory"},
 };
 
-// WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY and the secure-protocol flag of TLS
-// 1.3, which the cross compiler's headers may not have.
-constexpr DWORD kAutomaticProxy = 4;
-constexpr DWORD kSecureProtocolTls13 = 0x00002000;
-
-// Frees what WinHTTP allocated for a text of its answer.
-void FreeText(wchar_t* text) {
-  if (text != nullptr) GlobalFree(text);
-}
-
+// A text that WinHTTP allocated for its answer, freed once copied.
 std::wstring TakeText(wchar_t* text) {
-  std::wstring taken = text != nullptr ? std::wstring(text) : std::wstring();
-  FreeText(text);
+  if (text == nullptr) return {};
+  std::wstring taken(text);
+  GlobalFree(text);
   return taken;
 }
 
@@ -87,7 +79,7 @@ class Session {
       // system finds the proxy as the user's settings and the network say
       // (Windows 8.1 and later); where it does not know how, the client
       // asks the user's settings itself for each address.
-      session = open(nullptr, kAutomaticProxy, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+      session = open(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
       if (session == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {
         session = open(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
         if (session != nullptr) userSettings_ = UserProxySettings();
@@ -159,16 +151,18 @@ class Session {
 
   // Windows 7 and 8 speak only SSL 3 and TLS 1.0 unless asked, which most
   // https servers no longer accept.  A system that does not know TLS 1.3
-  // refuses its flag; one that does not know the option at all (Wine) is
-  // left with its own choice.
+  // refuses its flag and is asked again without it; one that knows neither
+  // the option (ERROR_WINHTTP_INVALID_OPTION) nor these protocols
+  // (ERROR_INVALID_PARAMETER) is left with its own choice.  Any other
+  // refusal fails the request.
   void EnableCurrentTls() {
     const DWORD current = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-    for (const DWORD protocols : {current | kSecureProtocolTls13, current}) {
+    for (const DWORD protocols : {current | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3, current}) {
       DWORD value = protocols;
       if (setOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &value, sizeof value)) return;
       const DWORD error = GetLastError();
       if (error == ERROR_WINHTTP_INVALID_OPTION) return;
-      if (error != ERROR_INVALID_PARAMETER || protocols == current) throw EHttpError(ErrorTextOf(error));
+      if (error != ERROR_INVALID_PARAMETER) throw EHttpError(ErrorTextOf(error));
     }
   }
 
