@@ -27,7 +27,9 @@ bool CreateDir(const Text& path);
 
 // Opens the file for appending (creating it, one level, when missing),
 // writes the bytes and closes it again, also when the write failed.
-// EInOutError when the file cannot be opened, written or closed.  The bytes
+// EInOutError when the file cannot be opened, written or closed; a name that
+// leads to anything but a regular file (a FIFO, a pipe, a device, a folder)
+// cannot be opened, so no append waits for a peer.  The bytes
 // go out in one write, so lines of concurrent writers do not interleave.
 void AppendToFile(const Text& path, const AnsiText& bytes);
 
@@ -42,9 +44,11 @@ bool MoveFileNoReplace(const Text& from, const Text& to);
 // freed.
 class ExclusiveReadFile {
  public:
-  // Opens path for reading.  EInOutError when the file does not exist,
-  // cannot be read, or is held exclusively already: failing to get the lock
-  // is failing to open.
+  // Opens path for reading.  EInOutError when the file does not exist, is
+  // no regular file (as for appending), cannot be read, or is held
+  // exclusively already: failing to get the lock is failing to open.  On
+  // Windows a file that another opener holds is tried again for about a
+  // second before that.
   explicit ExclusiveReadFile(const Text& path);
   ~ExclusiveReadFile();
   ExclusiveReadFile(const ExclusiveReadFile&) = delete;

@@ -6,7 +6,11 @@
 // A client is made for a request and freed after it.  Its settings are plain
 // members, read when Get runs; everything else keeps the system client's
 // defaults, except that libcurl never touches the process's signal handling,
-// which belongs to the host and its other threads.
+// which belongs to the host and its other threads, and that on Windows the
+// request goes through the proxy of the user's Internet settings (found on
+// the network or by a configuration script where they say so) and speaks
+// TLS 1.1 and 1.2 also on Windows 7 and 8, whose WinHTTP does neither by
+// itself.
 #pragma once
 
 #include <cstddef>

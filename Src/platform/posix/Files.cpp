@@ -20,6 +20,42 @@ std::string Native(const Text& path) { return TextToUtf8(path); }
 
 Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 
+// Opens path only when it is a regular file: a FIFO or a device would make
+// the open itself, or every read or write after it, wait for another party
+// that may never come.  O_NONBLOCK keeps the open from waiting (a FIFO
+// without a peer fails with ENXIO or opens at once), and the descriptor is
+// kept only when it leads to a regular file, then in blocking mode again.
+// Gives the descriptor, or -1 with the reason in reason.
+int OpenRegularFile(const Text& path, int flags, Text& reason) {
+  const std::string native = Native(path);
+  const int fd = open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st {};
+    const bool special = stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    reason = special ? Text(u"It is not a regular file.") : ErrorText(error);
+    return -1;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    reason = ErrorText(errno);
+    close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = u"It is not a regular file.";
+    close(fd);
+    return -1;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    reason = ErrorText(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 Text PathDelimiter() { return u"/"; }
@@ -39,11 +75,9 @@ bool DirectoryExists(const Text& path) {
 bool CreateDir(const Text& path) { return !path.empty() && mkdir(Native(path).c_str(), 0755) == 0; }
 
 void AppendToFile(const Text& path, const AnsiText& bytes) {
-  const int fd = open(Native(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    const int error = errno;
-    throw EInOutError(u"I/O error: cannot open file \"" + path + u"\": " + ErrorText(error));
-  }
+  Text reason;
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, reason);
+  if (fd < 0) throw EInOutError(u"I/O error: cannot open file \"" + path + u"\": " + reason);
   size_t done = 0;
   int writeError = 0;
   while (done < bytes.size()) {
@@ -81,11 +115,9 @@ bool MoveFileNoReplace(const Text& from, const Text& to) {
 }
 
 ExclusiveReadFile::ExclusiveReadFile(const Text& path) : path_(path) {
-  const int fd = open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    throw EInOutError(u"Cannot open file \"" + path + u"\". " + ErrorText(error));
-  }
+  Text reason;
+  const int fd = OpenRegularFile(path, O_RDONLY, reason);
+  if (fd < 0) throw EInOutError(u"Cannot open file \"" + path + u"\". " + reason);
   // flock, not fcntl: its lock belongs to this open file, so a second open in
   // the same process is kept out too, and it needs no write access.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,6 +1,7 @@
 #include "platform/win32/CommonControls.h"
 
 #include "platform/Exceptions.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace platform::win32 {
 
@@ -8,13 +9,12 @@ namespace {
 
 template <class Fn>
 void Resolve(HMODULE module, Fn& fn, const char* name) {
-  fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  if (fn == nullptr) throw Exception(u"The common controls lack " + AsciiToText(name));
+  if (!FindFunction(module, name, fn)) throw Exception(u"The common controls lack " + AsciiToText(name));
 }
 
 CommonControls Load() {
   // Never freed: see the header.
-  const HMODULE module = LoadLibraryW(L"comctl32.dll");
+  const HMODULE module = LoadSystemLibrary(L"comctl32.dll");
   if (module == nullptr) {
     throw Exception(u"The common controls cannot be loaded: " + SystemErrorText(GetLastError()));
   }

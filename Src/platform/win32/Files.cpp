@@ -24,6 +24,44 @@ DWORD Attributes(const Text& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(Wide(path));
 }
 
+// A path in the system's device space ("\\.\pipe\...", "\\.\COM1"): it
+// names no file, and merely opening it connects to a pipe's server.
+bool IsDevicePath(const Text& path) {
+  return path.size() >= 4 && (path[0] == u'\\' || path[0] == u'/') && (path[1] == u'\\' || path[1] == u'/') &&
+         path[2] == u'.' && (path[3] == u'\\' || path[3] == u'/');
+}
+
+const char16_t kNotARegularFile[] = u"It is not a regular file.";
+
+// Opens path only when it is a regular file on a disk: a pipe, the console
+// or another device ("CON", "NUL", "COM1", in any folder) would make each
+// read or write wait for a peer that may never come.  A sharing conflict
+// (ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION) is tried again while it
+// lasts no longer than retryMs in all: indexers and virus scanners hold a
+// file for a moment just after it was written.  Gives the handle, or
+// INVALID_HANDLE_VALUE with the system's error code in error (0 when the
+// path is no regular file).
+HANDLE OpenRegularFile(const Text& path, DWORD access, DWORD share, DWORD disposition, DWORD retryMs,
+                       DWORD& error) {
+  error = 0;
+  if (IsDevicePath(path)) return INVALID_HANDLE_VALUE;
+  constexpr DWORD kPauseMs = 50;
+  for (DWORD waited = 0;; waited += kPauseMs) {
+    const HANDLE file =
+        CreateFileW(Wide(path), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      if (GetFileType(file) == FILE_TYPE_DISK) return file;
+      CloseHandle(file);
+      return INVALID_HANDLE_VALUE;
+    }
+    error = GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || waited >= retryMs) {
+      return INVALID_HANDLE_VALUE;
+    }
+    Sleep(kPauseMs);
+  }
+}
+
 }  // namespace
 
 Text PathDelimiter() { return u"\\"; }
@@ -46,13 +84,15 @@ bool DirectoryExists(const Text& path) {
 bool CreateDir(const Text& path) { return !path.empty() && CreateDirectoryW(Wide(path), nullptr) != 0; }
 
 void AppendToFile(const Text& path, const AnsiText& bytes) {
-  // Append-only access: every write goes to the end as one piece, also while
-  // other writers have the file open.
-  const HANDLE file = CreateFileW(Wide(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Append-only writing: every write goes to the end as one piece, also
+  // while other writers have the file open.  Read access is there only for
+  // the lock below, which the system refuses on a handle without it.
+  DWORD error = 0;
+  const HANDLE file = OpenRegularFile(path, FILE_APPEND_DATA | FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      OPEN_ALWAYS, 0, error);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    throw EInOutError(u"I/O error: cannot open file \"" + path + u"\": " + SystemErrorText(error));
+    throw EInOutError(u"I/O error: cannot open file \"" + path + u"\": " +
+                      (error == 0 ? Text(kNotARegularFile) : SystemErrorText(error)));
   }
   // The system appends each write whole, but not every implementation of it
   // (Wine's) does so against other writers; writers that take turns do.
@@ -89,13 +129,15 @@ bool MoveFileNoReplace(const Text& from, const Text& to) {
 
 ExclusiveReadFile::ExclusiveReadFile(const Text& path) : path_(path) {
   // Share mode 0: no other opener, of this process or another, gets the file
-  // while it is open.
-  const HANDLE file =
-      CreateFileW(Wide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // while it is open.  About a second covers an indexer's or a scanner's
+  // look at the file, and is short beside a download.
+  constexpr DWORD kSharingRetryMs = 1000;
+  DWORD error = 0;
+  const HANDLE file = OpenRegularFile(path, GENERIC_READ, 0, OPEN_EXISTING, kSharingRetryMs, error);
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const Text reason = error == ERROR_SHARING_VIOLATION ? Text(u"The file is in use by another opener.")
-                                                         : SystemErrorText(error);
+    const Text reason = error == 0                         ? Text(kNotARegularFile)
+                        : error == ERROR_SHARING_VIOLATION ? Text(u"The file is in use by another opener.")
+                                                           : SystemErrorText(error);
     throw EInOutError(u"Cannot open file \"" + path + u"\". " + reason);
   }
   native_ = reinterpret_cast<intptr_t>(file);

@@ -1,7 +1,7 @@
-// The HTTP client over WinHTTP.  WinHTTP is loaded by each client and
-// released with it, rather than linked: a host that never asks the web
-// service does not load it, and nothing of it is left to release when the
-// library is unloaded.
+// The HTTP client over WinHTTP.  WinHTTP is loaded from the system folder by
+// each client and released with it, rather than linked: a host that never
+// asks the web service does not load it, and nothing of it is left to
+// release when the library is unloaded.
 #include "platform/HttpClient.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/ProxyChoice.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32.h"
 
 #include <winhttp.h>
@@ -45,11 +47,19 @@ constexpr ErrorText kErrorTexts[] = {
     {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory"},
 };
 
+// A text that WinHTTP allocated for its answer, freed once copied.
+std::wstring TakeText(wchar_t* text) {
+  if (text == nullptr) return {};
+  std::wstring taken(text);
+  GlobalFree(text);
+  return taken;
+}
+
 // WinHTTP as one client uses it: the module, its functions and the session.
 class Session {
  public:
   Session() {
-    module_ = LoadLibraryW(L"winhttp.dll");
+    module_ = win32::LoadSystemLibrary(L"winhttp.dll");
     if (module_ == nullptr) throw EHttpError(u"WinHTTP cannot be loaded: " + win32::SystemErrorText(GetLastError()));
     try {
       Resolve(open, "WinHttpOpen");
@@ -63,10 +73,21 @@ class Session {
       Resolve(receiveResponse, "WinHttpReceiveResponse");
       Resolve(queryHeaders, "WinHttpQueryHeaders");
       Resolve(readData, "WinHttpReadData");
-      // No agent name: no User-Agent header, as libcurl sends none.
-      session = open(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+      Resolve(getUserProxySettings, "WinHttpGetIEProxyConfigForCurrentUser");
+      Resolve(getProxyForUrl, "WinHttpGetProxyForUrl");
+      // No agent name: no User-Agent header, as libcurl sends none.  The
+      // system finds the proxy as the user's settings and the network say
+      // (Windows 8.1 and later); where it does not know how, the client
+      // asks the user's settings itself for each address.
+      session = open(nullptr, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+      if (session == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {
+        session = open(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+        if (session != nullptr) userSettings_ = UserProxySettings();
+      }
       if (session == nullptr) throw EHttpError(ErrorTextOf(GetLastError()));
+      EnableCurrentTls();
     } catch (...) {
+      if (session != nullptr) closeHandle(session);
       FreeLibrary(module_);
       throw;
     }
@@ -78,15 +99,33 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The system's text for a failure of WinHTTP: WinHTTP's own first, then
-  // the system's, then the library's wording, then the code itself.
+  // The system's text for a failure of WinHTTP, without its closing full
+  // stop, as libcurl's messages read; else the library's wording, else the
+  // code itself.
   Text ErrorTextOf(DWORD code) const {
-    if (auto text = MessageText(module_, code)) return *text;
-    if (auto text = MessageText(nullptr, code)) return *text;
+    if (auto text = win32::FindSystemErrorText(code, module_)) {
+      while (!text->empty() && text->back() == u'.') text->pop_back();
+      return *text;
+    }
     for (const ErrorText& known : kErrorTexts) {
       if (known.code == code) return known.text;
     }
     return u"WinHTTP error " + IntToText(code);
+  }
+
+  // Sends request through the proxy that the user's settings choose for
+  // address, where the session does not find it by itself.
+  void ChooseProxyFor(HINTERNET request, const std::wstring& address) const {
+    if (!userSettings_) return;
+    std::optional<win32::ProxyChoice> automatic;
+    if (win32::UsesAutomaticConfiguration(*userSettings_)) automatic = AutomaticProxy(address);
+    const win32::ProxyChoice choice = win32::ChooseProxy(*userSettings_, automatic);
+    if (choice.proxy.empty()) return;
+    WINHTTP_PROXY_INFO info{};
+    info.dwAccessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+    info.lpszProxy = const_cast<wchar_t*>(choice.proxy.c_str());
+    info.lpszProxyBypass = choice.bypass.empty() ? nullptr : const_cast<wchar_t*>(choice.bypass.c_str());
+    if (!setOption(request, WINHTTP_OPTION_PROXY, &info, sizeof info)) throw EHttpError(ErrorTextOf(GetLastError()));
   }
 
   decltype(&WinHttpOpen) open = nullptr;
@@ -100,35 +139,72 @@ class Session {
   decltype(&WinHttpReceiveResponse) receiveResponse = nullptr;
   decltype(&WinHttpQueryHeaders) queryHeaders = nullptr;
   decltype(&WinHttpReadData) readData = nullptr;
+  decltype(&WinHttpGetIEProxyConfigForCurrentUser) getUserProxySettings = nullptr;
+  decltype(&WinHttpGetProxyForUrl) getProxyForUrl = nullptr;
   HINTERNET session = nullptr;
 
  private:
   template <class Fn>
   void Resolve(Fn& fn, const char* name) {
-    fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-    if (fn == nullptr) throw EHttpError(u"WinHTTP lacks " + AsciiToText(name));
+    if (!win32::FindFunction(module_, name, fn)) throw EHttpError(u"WinHTTP lacks " + AsciiToText(name));
   }
 
-  // The message table's text for code, from module (the system's when
-  // nullptr), without its closing full stop and line break, as libcurl's
-  // messages read; nothing when it has none.
-  static std::optional<Text> MessageText(HMODULE module, DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD source = module != nullptr ? FORMAT_MESSAGE_FROM_HMODULE : FORMAT_MESSAGE_FROM_SYSTEM;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | source, module, code, 0,
-                       reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (length == 0 || buffer == nullptr) return std::nullopt;
-    Text text = win32::FromWide(buffer, length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ' ||
-                             text.back() == u'.')) {
-      text.pop_back();
+  // Windows 7 and 8 speak only SSL 3 and TLS 1.0 unless asked, which most
+  // https servers no longer accept.  A system that does not know TLS 1.3
+  // refuses its flag and is asked again without it; one that knows neither
+  // the option (ERROR_WINHTTP_INVALID_OPTION) nor these protocols
+  // (ERROR_INVALID_PARAMETER) is left with its own choice.  Any other
+  // refusal fails the request.
+  void EnableCurrentTls() {
+    const DWORD current = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    for (const DWORD protocols : {current | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3, current}) {
+      DWORD value = protocols;
+      if (setOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &value, sizeof value)) return;
+      const DWORD error = GetLastError();
+      if (error == ERROR_WINHTTP_INVALID_OPTION) return;
+      if (error != ERROR_INVALID_PARAMETER) throw EHttpError(ErrorTextOf(error));
     }
-    return text;
+  }
+
+  // The user's Internet settings; none (straight to the server) when they
+  // cannot be read.
+  std::optional<win32::ProxySettings> UserProxySettings() const {
+    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config{};
+    if (!getUserProxySettings(&config)) return win32::ProxySettings{};
+    win32::ProxySettings settings;
+    settings.autoDetect = config.fAutoDetect != FALSE;
+    settings.autoConfigUrl = TakeText(config.lpszAutoConfigUrl);
+    settings.proxy = TakeText(config.lpszProxy);
+    settings.bypass = TakeText(config.lpszProxyBypass);
+    return settings;
+  }
+
+  // What the automatic configuration says for address; nothing when it
+  // cannot say (no script found, a script that fails).
+  std::optional<win32::ProxyChoice> AutomaticProxy(const std::wstring& address) const {
+    WINHTTP_AUTOPROXY_OPTIONS options{};
+    if (userSettings_->autoDetect) {
+      options.dwFlags |= WINHTTP_AUTOPROXY_AUTO_DETECT;
+      options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+    }
+    if (!userSettings_->autoConfigUrl.empty()) {
+      options.dwFlags |= WINHTTP_AUTOPROXY_CONFIG_URL;
+      options.lpszAutoConfigUrl = userSettings_->autoConfigUrl.c_str();
+    }
+    options.fAutoLogonIfChallenged = TRUE;
+    WINHTTP_PROXY_INFO info{};
+    if (!getProxyForUrl(session, address.c_str(), &options, &info)) return std::nullopt;
+    win32::ProxyChoice choice;
+    const bool named = info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+    choice.proxy = TakeText(info.lpszProxy);
+    choice.bypass = TakeText(info.lpszProxyBypass);
+    if (!named) choice = {};
+    return choice;
   }
 
   HMODULE module_ = nullptr;
+  // The user's settings where the session does not find the proxy itself.
+  std::optional<win32::ProxySettings> userSettings_;
 };
 
 // A WinHTTP handle, closed with its owner: also when the owner's
@@ -230,6 +306,7 @@ class Exchange {
                                       WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     const HINTERNET request = request_.Get();
     if (request == nullptr) FailLast(session);
+    session.ChooseProxyFor(request, address);
 
     // Redirects are followed by HttpClient::Get, which keeps them to http
     // and https; WinHTTP would follow some others.

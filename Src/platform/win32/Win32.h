@@ -15,6 +15,8 @@
 #undef GetEnvironmentVariable
 #undef RegisterClass
 
+#include <optional>
+
 #include "platform/Text.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;  // this module, as the linker places it
@@ -33,7 +35,13 @@ inline Text FromWide(const wchar_t* text, size_t length) {
   return Text(reinterpret_cast<const char16_t*>(text), length);
 }
 
-// The system's text for an error code, without its closing line break; the
+// The system's text for an error code, without its closing line break, or
+// where the system has none, that of module's own message table (WinHTTP's
+// codes have texts only there, and under Wine nowhere); nothing when neither
+// has one.
+std::optional<Text> FindSystemErrorText(DWORD code, HMODULE module = nullptr);
+
+// The system's text for an error code as FindSystemErrorText finds it; the
 // code in decimal when the system has none.
 Text SystemErrorText(DWORD code);
 
