@@ -150,13 +150,15 @@ class Session {
   }
 
   // Windows 7 and 8 speak only SSL 3 and TLS 1.0 unless asked, which most
-  // https servers no longer accept.  A system that does not know TLS 1.3
+  // https servers no longer accept.  TLS 1.0 stays on beside the newer
+  // ones, for a service that speaks nothing newer.  A system that does not know TLS 1.3
   // refuses its flag and is asked again without it; one that knows neither
   // the option (ERROR_WINHTTP_INVALID_OPTION) nor these protocols
   // (ERROR_INVALID_PARAMETER) is left with its own choice.  Any other
   // refusal fails the request.
   void EnableCurrentTls() {
-    const DWORD current = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    const DWORD current = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
+                          WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
     for (const DWORD protocols : {current | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3, current}) {
       DWORD value = protocols;
       if (setOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &value, sizeof value)) return;
