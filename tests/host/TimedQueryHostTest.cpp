@@ -2,6 +2,7 @@
 // on the thread that called CmdsInit while it dispatches messages, renames
 // the marker, and its port calls reach nothing yet.
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "HostFixture.h"
@@ -36,6 +37,43 @@ bool DispatchUntilItExists(const std::string& file, Dispatch dispatch) {
       },
       std::chrono::seconds(15));
 }
+
+#if defined(_WIN32)
+// Where the loaded Tolvane.dll lies in memory; empty when it is not loaded.
+struct Image {
+  uintptr_t begin = 0, end = 0;
+  bool Holds(uintptr_t address) const { return address >= begin && address < end; }
+};
+
+Image LoadedImage() {
+  const auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleW(L"Tolvane.dll"));
+  if (base == nullptr) return {};
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const auto begin = reinterpret_cast<uintptr_t>(base);
+  return {begin, begin + nt->OptionalHeader.SizeOfImage};
+}
+
+// This thread's message-only windows, and those among them whose own or
+// whose class's procedure lies in image: what this thread's next dispatch
+// would call there.
+struct ThreadWindows {
+  size_t all = 0, callingInto = 0;
+};
+
+ThreadWindows WindowsOfThisThread(const Image& image) {
+  ThreadWindows found;
+  for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w != nullptr;
+       w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+    if (GetWindowThreadProcessId(w, nullptr) != GetCurrentThreadId()) continue;
+    ++found.all;
+    const auto own = static_cast<uintptr_t>(GetWindowLongPtrW(w, GWLP_WNDPROC));
+    const auto ofClass = static_cast<uintptr_t>(GetClassLongPtrW(w, GCLP_WNDPROC));
+    found.callingInto += image.Holds(own) || image.Holds(ofClass);
+  }
+  return found;
+}
+#endif
 
 }  // namespace
 
@@ -84,15 +122,25 @@ TEST_F(HostTest, TheTimedQueryWaitsForTheThreadThatCalledCmdsInit) {
 }
 
 // A host may shut the library down on another thread than the one that
-// started it, and unload it: the starting thread's own loop then finds
-// nothing of the library's left to run.
+// started it, and unload it: the library then goes from the process, and the
+// starting thread's own loop finds nothing of the library's left to run.
 TEST_F(HostTest, AShutDownOnAnotherThreadLeavesNothingToTheHostsLoop) {
   TOLVANE_FN(lib, CmdsInit)();
   std::thread([&] { TOLVANE_FN(lib, CmdsUnInit)(); }).join();
-  lib.Unload();
 #if defined(_WIN32)
-  // What the library left for this thread's loop (on POSIX it leaves no
-  // queue behind).
+  const Image image = LoadedImage();
+  ASSERT_NE(image.begin, 0u);
+#endif
+  lib.Unload();
+  EXPECT_FALSE(LibraryLoaded());
+#if defined(_WIN32)
+  // The timer's window stays until this thread dispatches the message that
+  // the shut-down posted to it: the case under test.
+  const ThreadWindows left = WindowsOfThisThread(image);
+  EXPECT_GE(left.all, 1u) << "no window left to this thread: the case is not reached";
+  // Checked before dispatching: a window still calling into the unloaded
+  // image would end the program there.
+  ASSERT_EQ(left.callingInto, 0u) << "windows whose procedure lies in the unloaded library";
   for (int i = 0; i < 20; ++i) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);

@@ -84,23 +84,35 @@ TEST_F(EventBridge, EventsNeedNoReadiness) {
   EXPECT_EQ(sim.Events().size(), 1u);
 }
 
+// The other thread notes how often this one still holds the mutex when it
+// gets it: one that got it too early shows a count above 0 however late it
+// came, so the check does not hang on a pause being long enough for the
+// other thread to start.  The first pause only covers the other thread's
+// step from its flag into the wait, which it is already running; the second a
+// waiter's wake-up, which a fault would have made immediate.
 TEST_F(EventBridge, TheEventMutexIsHeldByOneThreadAtATime) {
   ASSERT_TRUE(WaitCedMutex());
   ASSERT_TRUE(WaitCedMutex()) << "its holder may take it again";
-  std::atomic<bool> taken{false};
+  std::atomic<int> held{2};
+  std::atomic<bool> waiting{false};
+  int heldWhenTaken = -1;
   std::thread other([&] {
+    waiting = true;
     if (WaitCedMutex()) {
-      taken = true;
+      heldWhenTaken = held.load();
       ReleaseCedMutex();
     }
   });
+  while (!waiting) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(taken) << "another thread waits while this one holds it";
+  held = 1;
   EXPECT_TRUE(ReleaseCedMutex());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  held = 0;
   EXPECT_TRUE(ReleaseCedMutex());
   EXPECT_FALSE(ReleaseCedMutex()) << "released more often than taken";
   other.join();
-  EXPECT_TRUE(taken);
+  EXPECT_EQ(heldWhenTaken, 0) << "another thread waits while this one holds it, also once of twice";
   CmdsUnInit();
   EXPECT_FALSE(WaitCedMutex()) << "no handle once the service object is gone";
   EXPECT_FALSE(ReleaseCedMutex());

@@ -1,8 +1,12 @@
 // The font download worker run on its own, without the worker list, where
 // its settings, faults of the port and of the file, and stops are easier to
 // reach than from a host.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "FontDownloadEvents.h"
 #include "ReadyLibrary.h"
@@ -232,15 +236,56 @@ TEST_F(FontWorker, AFileShorterThanThePackageFailsBeforeAnyWrite) {
   EXPECT_TRUE(sim.RecordsOf(Sim::Call::WriteData).empty());
 }
 
+namespace {
+
+// What an event callback saw of the event mutex at each event: whether the
+// sender owned it, and whether the test had let it go by then.
+struct MutexAtEvent {
+  std::string text1;
+  bool senderOwned;
+  bool testReleased;
+};
+std::mutex g_probeLock;
+std::vector<MutexAtEvent> g_mutexAtEvents;
+std::atomic<bool> g_testReleased{false};
+
+TolvaneBool TOLVANE_STDCALL ProbeTheEventMutex(uint8_t*, int32_t*, int32_t, uint8_t*, int32_t*, int32_t,
+                                               int32_t, int32_t*, int32_t*, int32_t*, int32_t*,
+                                               uint8_t* text1, int32_t*, int32_t text1Len, uint8_t*,
+                                               int32_t*, int32_t, uint8_t*, int32_t*, int32_t, uint8_t*,
+                                               int32_t*, int32_t, uint8_t*, int32_t*, int32_t, uint8_t*,
+                                               int32_t*, int32_t) {
+  // Only an owner can release it; taken again at once, the sender's own
+  // release after the call stays its match.
+  const bool owned = ReleaseCedMutex();
+  if (owned) WaitCedMutex();
+  std::lock_guard<std::mutex> lock(g_probeLock);
+  g_mutexAtEvents.push_back({std::string(reinterpret_cast<const char*>(text1), static_cast<size_t>(text1Len)),
+                             owned, g_testReleased.load()});
+  return 1;
+}
+
+}  // namespace
+
+// The sender is seen owning the mutex in its call, and the call comes after
+// this test let the mutex go: both hold whenever the worker reaches its
+// event, so no pause has to be long enough.  (The pause only makes it likely
+// that the worker is already waiting when the mutex is let go.)
 TEST_F(FontWorker, EventsWaitForTheEventMutex) {
+  g_mutexAtEvents.clear();
+  g_testReleased = false;
+  ASSERT_EQ(Cmds_RegCommunicationED(&ProbeTheEventMutex), 1);
   auto worker = NewWorker(folder.File("gone.bin"));
   ASSERT_TRUE(WaitCedMutex());
   worker->Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_TRUE(sim.Events().empty()) << "the worker waits while another holds the mutex";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  g_testReleased = true;
   EXPECT_TRUE(ReleaseCedMutex());
   worker->WaitFor();
-  EXPECT_EQ(Events(), std::vector<std::string>{"4 ThdFinished:1"});
+  ASSERT_EQ(g_mutexAtEvents.size(), 1u);
+  EXPECT_EQ(g_mutexAtEvents[0].text1, "ThdFinished:1");
+  EXPECT_TRUE(g_mutexAtEvents[0].senderOwned) << "the worker sends while it owns the mutex";
+  EXPECT_TRUE(g_mutexAtEvents[0].testReleased) << "the worker waits while another holds the mutex";
   EXPECT_TRUE(WaitCedMutex()) << "and it released the mutex after its event";
   EXPECT_TRUE(ReleaseCedMutex());
 }

@@ -131,23 +131,33 @@ TEST(WaitForAny, WakesWhenAnotherThreadSignals) {
   EXPECT_EQ(r.index, 2u);
 }
 
+// The other thread notes how often this one still holds the section when it
+// gets it: one that got it too early shows a count above 0 however late it
+// came, so the check does not hang on a pause being long enough for the
+// other thread to start.  The first pause only covers the other thread's
+// step from its flag into Enter, which it is already running; the second a
+// waiter's wake-up, which a fault would have made immediate.
 TEST(CriticalSection, TheHolderEntersAgainAndOthersWait) {
   platform::CriticalSection section;
   section.Enter();
   section.Enter();
-  std::atomic<bool> entered{false};
+  std::atomic<int> held{2};
+  std::atomic<bool> entering{false};
+  int heldWhenEntered = -1;
   std::thread other([&] {
+    entering = true;
     platform::CriticalSectionGuard guard(section);
-    entered = true;
+    heldWhenEntered = held.load();
   });
+  while (!entering) std::this_thread::yield();
   std::this_thread::sleep_for(30ms);
-  EXPECT_FALSE(entered);
+  held = 1;
   section.Leave();
   std::this_thread::sleep_for(10ms);
-  EXPECT_FALSE(entered) << "still held once";
+  held = 0;
   section.Leave();
   other.join();
-  EXPECT_TRUE(entered);
+  EXPECT_EQ(heldWhenEntered, 0) << "others wait while it is held, also once of twice";
 }
 
 TEST(Timer, TicksOnlyWhileItsThreadDispatchesAndOncePerDispatch) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace fuzz {
 
@@ -57,6 +58,9 @@ std::string InputReader::Rest() { return Bytes(size_ - at_); }
 namespace {
 
 std::optional<InputReader> g_reads;
+std::function<void()> g_usedUp;
+std::vector<PortRead> g_readLog;
+size_t g_writes = 0;
 
 TolvaneBool TOLVANE_STDCALL IsPortOpen() { return 1; }
 
@@ -65,13 +69,16 @@ TolvaneBool TOLVANE_STDCALL OpenOrClose(int32_t* state) {
   return 1;
 }
 
-TolvaneBool TOLVANE_STDCALL WriteData(const uint8_t*, int32_t) { return 1; }
+TolvaneBool TOLVANE_STDCALL WriteData(const uint8_t*, int32_t) {
+  ++g_writes;
+  return 1;
+}
 
-TolvaneBool TOLVANE_STDCALL ReadData(uint8_t* buf, int32_t expectLen, int32_t* actualLen) {
-  if (expectLen < 0) Broken("a read asked for a negative count");
+TolvaneBool AnswerRead(uint8_t* buf, int32_t expectLen, int32_t* actualLen) {
   InputReader& in = *g_reads;
   if (in.Empty()) {
     *actualLen = 0;
+    if (g_usedUp) std::exchange(g_usedUp, nullptr)();
     return 0;
   }
   const uint8_t head = in.Byte();
@@ -85,6 +92,15 @@ TolvaneBool TOLVANE_STDCALL ReadData(uint8_t* buf, int32_t expectLen, int32_t* a
     default: *actualLen = in.Int32(); break;
   }
   return head & 1;
+}
+
+TolvaneBool TOLVANE_STDCALL ReadData(uint8_t* buf, int32_t expectLen, int32_t* actualLen) {
+  if (expectLen < 0) Broken("a read asked for a negative count");
+  const TolvaneBool result = AnswerRead(buf, expectLen, actualLen);
+  const size_t shown = std::min<size_t>(static_cast<size_t>(expectLen), 8);
+  g_readLog.push_back({g_writes, expectLen, result != 0, *actualLen,
+                       std::string(reinterpret_cast<const char*>(buf), shown)});
+  return result;
 }
 
 // Every text comes as its bytes, a pointer to its count and the count; an
@@ -115,7 +131,7 @@ TolvaneBool TOLVANE_STDCALL Event(uint8_t* t0, int32_t* p0, int32_t n0, uint8_t*
 
 }  // namespace
 
-void FuzzPort::Begin(const uint8_t* data, size_t size) {
+void FuzzPort::Begin(const uint8_t* data, size_t size, std::function<void()> usedUp) {
   static const bool registered = [] {
     Cmds_RegIoIsPortOpen(&IsPortOpen);
     Cmds_RegIoOpenPort(&OpenOrClose);
@@ -127,6 +143,11 @@ void FuzzPort::Begin(const uint8_t* data, size_t size) {
   }();
   (void)registered;
   g_reads.emplace(data, size);
+  g_usedUp = std::move(usedUp);
+  g_readLog.clear();
+  g_writes = 0;
 }
+
+const std::vector<PortRead>& FuzzPort::Reads() { return g_readLog; }
 
 }  // namespace fuzz

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/Tolvane.h"
 
@@ -62,11 +64,26 @@ class InputReader {
 //   ...         those bytes, then the count's byte(s)
 //
 // Once the input is used up every read answers false with a count of 0.
+//
+// Every read is recorded, so that a target can tell what the printer said
+// and hold the library to what that allows.
+struct PortRead {
+  size_t writesBefore;  // the port's writes made before this read
+  int32_t asked;        // the count the library asked for
+  bool result;          // the callback's answer
+  int32_t count;        // the count the callback gave
+  std::string buffer;   // the library's buffer after the call: its first min(asked, 8) bytes
+};
+
 class FuzzPort {
  public:
   // Registers the port's callbacks, a do-nothing event callback among them,
   // for the reads that follow; the reads use input until the next Begin.
-  static void Begin(const uint8_t* data, size_t size);
+  // usedUp, when given, runs once, in the first read that finds the input
+  // used up.
+  static void Begin(const uint8_t* data, size_t size, std::function<void()> usedUp = {});
+  // The reads since Begin, in order.
+  static const std::vector<PortRead>& Reads();
 };
 
 }  // namespace fuzz
