@@ -66,3 +66,12 @@ target_include_directories(tolvane_import_host PRIVATE ${CMAKE_SOURCE_DIR}/Src/r
 add_dependencies(tolvane_import_host tolvane)
 target_link_libraries(tolvane_import_host PRIVATE ${TOLVANE_IMPORT_LIBRARY})
 add_test(NAME ImportLibraryHost.LinksEveryCallByItsDeclaration COMMAND tolvane_import_host)
+
+# A host that unloads the library without CmdsUnInit and goes on: once right
+# after CmdsInit, once while a font download runs.  Its exit status tells.
+add_executable(tolvane_unload_probe ${CMAKE_CURRENT_SOURCE_DIR}/probe/UnloadProbe.cpp)
+target_link_libraries(tolvane_unload_probe PRIVATE tolvane_tools)
+add_test(NAME UnloadWithoutUnInit.AfterCmdsInit COMMAND tolvane_unload_probe idle)
+add_test(NAME UnloadWithoutUnInit.DuringAFontDownload COMMAND tolvane_unload_probe download)
+set_tests_properties(UnloadWithoutUnInit.AfterCmdsInit UnloadWithoutUnInit.DuringAFontDownload
+  PROPERTIES TIMEOUT 120)
