@@ -92,7 +92,9 @@ TEST_F(HostTest, AShutDownOnAnotherThreadLeavesNothingToTheHostsLoop) {
   lib.Unload();
 #if defined(_WIN32)
   // What the library left for this thread's loop (on POSIX it leaves no
-  // queue behind).
+  // queue behind), once the library is gone: its supervisor lets go of it
+  // just after CmdsUnInit.
+  ASSERT_TRUE(LibraryUnloaded());
   for (int i = 0; i < 20; ++i) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
