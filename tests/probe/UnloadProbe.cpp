@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
   auto* sim = new PrinterSimulator;
   HostLibrary lib;
   TOLVANE_FN(lib, CmdsInit)();
+  std::string font;
   if (when == "download") {
-    const std::string font = WriteFontFile();
+    font = WriteFontFile();
     if (font.empty()) return Fail("cannot write the font file");
     sim->Register(RegistrationsOf(lib));
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   lib.Unload();
   RunMessageLoop(1500);
   if (when == "download" && sim->FontPackets().empty()) return Fail("no packet arrived");
+  // Left behind when the worker still has it open.
+  if (!font.empty() && DeleteFileA(font.c_str())) RemoveDirectoryA(font.substr(0, font.rfind(kHostDelimiter)).c_str());
   std::printf("unload-probe: %s: ended normally\n", when.c_str());
   return 0;
 }
