@@ -271,3 +271,10 @@ inline bool LibraryLoaded() { return ReadFile("/proc/self/maps").find("libtolvan
 // The build gives programs by their whole path.
 inline std::string BesideThisProgram(const std::string& path) { return path; }
 #endif
+
+// Whether the library is gone once the host has unloaded it.  Each thread of
+// the library holds it until the thread is out of its code, which on Windows
+// may be just after CmdsUnInit has returned: this waits for that.
+inline bool LibraryUnloaded() {
+  return WaitUntil([] { return !LibraryLoaded(); }, std::chrono::seconds(30));
+}

@@ -111,6 +111,11 @@ class WindowDriver {
   // could not be asked yet (the step tries again).
   static bool CloseAsTheUser(Window window);
 
+#if defined(_WIN32)
+  // The host's own window, over which the library's is modal.
+  HWND Host() const { return host_.Get(); }
+#endif
+
  private:
 #if defined(_WIN32)
   // A host shows a window of its own, over which the library's is modal.

@@ -88,6 +88,7 @@ foreach(host tolvane_c_host tolvane_c_unload_host)
   target_include_directories(${host} PRIVATE ${CMAKE_SOURCE_DIR}/Src/runtime)
 endforeach()
 add_dependencies(tolvane_c_host tolvane)
+add_dependencies(tolvane_c_unload_host tolvane)
 target_link_libraries(tolvane_c_host PRIVATE ${TOLVANE_IMPORT_LIBRARY})
 
 find_program(TOLVANE_CLANG NAMES clang-14 clang PATHS /usr/lib/llvm-14/bin REQUIRED)
@@ -144,3 +145,17 @@ foreach(scenario failures main raising)
   add_test(NAME CHost.Msvc.${scenario} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${TOLVANE_MSVC_HOST}
     ${scenario})
 endforeach()
+foreach(scenario unload unload-download)
+  add_test(NAME CHost.Mingw.${scenario} COMMAND tolvane_c_unload_host ${scenario})
+  add_test(NAME CHost.Msvc.${scenario} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR}
+    ${TOLVANE_MSVC_UNLOAD_HOST} ${scenario})
+endforeach()
+
+# A host that unloads the library without CmdsUnInit and goes on: once right
+# after CmdsInit, once while a font download runs.  Its exit status tells.
+add_executable(tolvane_unload_probe ${CMAKE_CURRENT_SOURCE_DIR}/probe/UnloadProbe.cpp)
+target_link_libraries(tolvane_unload_probe PRIVATE tolvane_tools)
+add_test(NAME UnloadWithoutUnInit.AfterCmdsInit COMMAND tolvane_unload_probe idle)
+add_test(NAME UnloadWithoutUnInit.DuringAFontDownload COMMAND tolvane_unload_probe download)
+set_tests_properties(UnloadWithoutUnInit.AfterCmdsInit UnloadWithoutUnInit.DuringAFontDownload
+  PROPERTIES TIMEOUT 120)

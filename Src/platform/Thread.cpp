@@ -11,7 +11,10 @@ void Thread::Run() {
     Execute();
   } catch (...) {
   }
-  handle_->Signal();
+  // The last step that touches the object: a waiter may free it as soon as
+  // the end is signalled, so the event is kept alive by a copy of its own.
+  const WaitHandle ended = handle_;
+  ended->Signal();
 }
 
 }  // namespace platform

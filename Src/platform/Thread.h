@@ -3,6 +3,12 @@
 // Created suspended, started once, asked to terminate (the body polls
 // Terminated()), waited for, and never freeing itself: its owner frees it
 // after waiting for it.  Its waitable handle is signalled when the body ends.
+//
+// On Windows the system thread holds a reference on the library from the
+// making of the object to its own end, so that a host's unload never takes
+// the code from under a running thread; waits are for the body's end only,
+// and return at once while the process ends, whose other threads the system
+// has killed.
 #pragma once
 
 #include <atomic>

@@ -330,7 +330,7 @@ TEST_F(DiagnosticWindowOnDisplay, AFreshLoadShowsItsOwnStateThroughTheViewThatSt
   TOLVANE_FN(lib, CmdsUnInit)();
   const void* view = ViewModule();
   lib.Unload();
-  EXPECT_FALSE(LibraryLoaded());
+  EXPECT_TRUE(LibraryUnloaded());
   EXPECT_NE(view, nullptr);
   EXPECT_EQ(ViewModule(), view) << "the view stays";
 
@@ -406,6 +406,36 @@ TEST_F(DiagnosticWindowOnDisplay, TheWindowLeavesTheScreenBeforeShowFormReturns)
 }
 
 #if defined(_WIN32)
+// The host window that the user works in, the thread's active one, owns the
+// modal window, which so stays in front of it, the one that it disables, and
+// gets no taskbar button of its own; with no active window nothing owns it.
+TEST_F(DiagnosticWindowOnDisplay, TheHostsActiveWindowOwnsIt) {
+  TOLVANE_FN(lib, CmdsInit)();
+  struct Case {
+    const char* name;
+    bool hostActive;
+  };
+  for (const Case& c : {Case{"host active", true}, Case{"none active", false}}) {
+    SCOPED_TRACE(c.name);
+    SetActiveWindow(c.hostActive ? screen.Host() : nullptr);
+    ASSERT_EQ(GetActiveWindow(), c.hostActive ? screen.Host() : nullptr);
+    HWND owner = reinterpret_cast<HWND>(-1);
+    {
+      WindowSteps steps([&] {
+        const HWND window = screen.Shown();
+        if (window == nullptr) return false;
+        owner = GetWindow(window, GW_OWNER);
+        return WindowDriver::CloseAsTheUser(window);
+      });
+      EXPECT_EQ(ShowForm("UltPrinter"), 1);
+      EXPECT_FALSE(steps.TimedOut());
+    }
+    EXPECT_EQ(owner, c.hostActive ? screen.Host() : nullptr);
+    EXPECT_TRUE(screen.HostTakesInput());
+  }
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
 // A host that does not use the common controls and loads the library for
 // each job gets them only with the first window and keeps that one copy,
 // however many jobs it runs; of the library nothing stays: no handle, no
@@ -438,7 +468,7 @@ TEST_F(DiagnosticWindowOnDisplay, AHostThatLoadsTheLibraryForEachJobKeepsOneCopy
       controls = ViewModule();
       handlesAfterFirst = HandleCount();
     }
-    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_TRUE(LibraryUnloaded());
     EXPECT_EQ(ViewModule(), controls) << "one copy of the common controls";
     EXPECT_EQ(screen.Captions(), std::vector<std::string>{});
     WNDCLASSEXW cls{};

@@ -271,7 +271,7 @@ TEST_F(FirmwareHostTest, AfterAQueryTheLibraryUnloadsAndLoadsAgain) {
       TOLVANE_FN(lib, CmdsUnInit)();
     }
     lib.Unload();
-    EXPECT_FALSE(LibraryLoaded()) << "round " << round;
+    EXPECT_TRUE(LibraryUnloaded()) << "round " << round;
     lib.Load();
   }
 }

@@ -49,7 +49,7 @@ TEST_F(HostTest, LoadStartStopUnloadInOneProcess) {
     TOLVANE_FN(lib, TolvaneProcessMessages)();
     TOLVANE_FN(lib, CmdsUnInit)();
     lib.Unload();
-    EXPECT_FALSE(LibraryLoaded()) << "unloading must really unload";
+    EXPECT_TRUE(LibraryUnloaded()) << "unloading must really unload";
   }
 }
 

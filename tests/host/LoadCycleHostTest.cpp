@@ -68,7 +68,7 @@ TEST_F(HostTest, AHundredLoadsLeaveNothingBehind) {
     lib.Unload();
     ASSERT_EQ(ThreadCount(), tasks) << "round " << round;
     ASSERT_EQ(HandleCount(), handles) << "round " << round;
-    ASSERT_FALSE(LibraryLoaded()) << "round " << round;
+    ASSERT_TRUE(LibraryUnloaded()) << "round " << round;
 #if !defined(_WIN32)
     ASSERT_EQ(ReadFile("/proc/self/maps").find("/dev/shm/"), std::string::npos) << "round " << round;
 #endif

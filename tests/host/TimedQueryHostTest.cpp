@@ -132,7 +132,9 @@ TEST_F(HostTest, AShutDownOnAnotherThreadLeavesNothingToTheHostsLoop) {
   ASSERT_NE(image.begin, 0u);
 #endif
   lib.Unload();
-  EXPECT_FALSE(LibraryLoaded());
+  // The library goes once its supervisor lets go of it, just after
+  // CmdsUnInit.
+  EXPECT_TRUE(LibraryUnloaded());
 #if defined(_WIN32)
   // The timer's window stays until this thread dispatches the message that
   // the shut-down posted to it: the case under test.

@@ -1,11 +1,12 @@
+// Timers as entries of the message queues that ProcessMessages serves: a
+// timer is due once its interval has elapsed since it was last restarted.
 #include "platform/Timer.h"
 
 #include <chrono>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/TimerBook.h"
 
 namespace platform {
 
@@ -13,92 +14,51 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct TimerState {
+}  // namespace
+
+namespace timers {
+
+struct Side {
   std::thread::id owner;
-  uint32_t interval = 1000;
-  bool enabled = true;
-  Clock::time_point due;
-  // Shared, so that a tick keeps its handler while the timer is changed or
-  // freed inside it.
-  std::shared_ptr<const std::function<void()>> handler;
+  Clock::time_point due;  // under Lock()
 };
 
-// The message queues of all threads: every timer with its owning thread,
-// keyed by a number that grows with every timer made.
-std::mutex g_lock;
-std::map<uint64_t, TimerState> g_timers;
-uint64_t g_lastId = 0;
+}  // namespace timers
 
-void Restart(TimerState& state) {
-  state.due = Clock::now() + std::chrono::milliseconds(state.interval);
-}
+namespace {
 
-bool IsDue(const TimerState& state, std::thread::id thread, Clock::time_point now) {
-  return state.owner == thread && state.enabled && state.interval > 0 && state.handler &&
-         state.due <= now;
-}
+void Restart(timers::State& state) { state.side->due = Clock::now() + std::chrono::milliseconds(state.interval); }
 
-template <class Change>
-void Update(uint64_t id, Change change) {
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto it = g_timers.find(id);
-  if (it != g_timers.end()) change(it->second);
+bool IsDue(const timers::State& state, std::thread::id thread, Clock::time_point now) {
+  return state.side->owner == thread && state.enabled && state.interval > 0 && state.handler &&
+         state.side->due <= now;
 }
 
 }  // namespace
 
-Timer::Timer() {
-  std::lock_guard<std::mutex> lock(g_lock);
-  id_ = ++g_lastId;
-  TimerState& state = g_timers[id_];
-  state.owner = std::this_thread::get_id();
-  Restart(state);
+namespace timers {
+
+std::shared_ptr<Side> MakeSide() {
+  auto side = std::make_shared<Side>();
+  side->owner = std::this_thread::get_id();
+  return side;  // due from Follow, which comes next
 }
 
-Timer::~Timer() {
-  std::lock_guard<std::mutex> lock(g_lock);
-  g_timers.erase(id_);
+void Follow(uint64_t id, const std::shared_ptr<Side>&) {
+  std::lock_guard<std::mutex> lock(Lock());
+  auto it = States().find(id);
+  if (it != States().end()) Restart(it->second);
 }
 
-void Timer::SetInterval(uint32_t milliseconds) {
-  Update(id_, [&](TimerState& state) {
-    state.interval = milliseconds;
-    Restart(state);
-  });
-}
-
-uint32_t Timer::Interval() const {
-  uint32_t interval = 0;
-  Update(id_, [&](TimerState& state) { interval = state.interval; });
-  return interval;
-}
-
-void Timer::SetOnTimer(std::function<void()> handler) {
-  auto shared =
-      handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
-  Update(id_, [&](TimerState& state) { state.handler = std::move(shared); });
-}
-
-void Timer::SetEnabled(bool enabled) {
-  Update(id_, [&](TimerState& state) {
-    state.enabled = enabled;
-    if (enabled) Restart(state);
-  });
-}
-
-bool Timer::Enabled() const {
-  bool enabled = false;
-  Update(id_, [&](TimerState& state) { enabled = state.enabled; });
-  return enabled;
-}
+}  // namespace timers
 
 void ProcessMessages() {
   const std::thread::id self = std::this_thread::get_id();
   std::vector<uint64_t> due;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(timers::Lock());
     const Clock::time_point now = Clock::now();
-    for (const auto& [id, state] : g_timers) {
+    for (const auto& [id, state] : timers::States()) {
       if (IsDue(state, self, now)) due.push_back(id);
     }
   }
@@ -107,9 +67,9 @@ void ProcessMessages() {
     {
       // Looked up again: an earlier tick of this dispatch may have freed,
       // disabled or changed this timer.
-      std::lock_guard<std::mutex> lock(g_lock);
-      auto it = g_timers.find(id);
-      if (it == g_timers.end() || !IsDue(it->second, self, Clock::now())) continue;
+      std::lock_guard<std::mutex> lock(timers::Lock());
+      auto it = timers::States().find(id);
+      if (it == timers::States().end() || !IsDue(it->second, self, Clock::now())) continue;
       Restart(it->second);
       handler = it->second.handler;
     }

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/Exceptions.h"
 #include "platform/win32/MakeWindow.h"
 #include "platform/win32/MessageDispatch.h"
+#include "platform/win32/WindowClass.h"
 
 namespace platform::win32 {
 
@@ -16,28 +16,6 @@ constexpr wchar_t kWindowClass[] = L"TolvaneFormWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Dialog control ids of the controls: this plus their place among them.
 constexpr int kFirstControlId = 100;
-
-// The window class goes with the module: the system keeps a class that a
-// library registered after the library is unloaded.
-class FormClass {
- public:
-  explicit FormClass(WNDPROC procedure) {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.style = CS_HREDRAW | CS_VREDRAW;
-    cls.lpfnWndProc = procedure;
-    cls.hInstance = ThisModule();
-    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<const wchar_t*>(IDC_ARROW));
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    cls.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&cls) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-      throw Exception(u"Cannot register the window class: " + SystemErrorText(GetLastError()));
-    }
-  }
-  ~FormClass() { UnregisterClassW(kWindowClass, ThisModule()); }
-  FormClass(const FormClass&) = delete;
-  FormClass& operator=(const FormClass&) = delete;
-};
 
 // Calls visit(control, left, top) for each control of the list, the panels'
 // controls after their panel, with its place in the form's client area.
@@ -104,10 +82,22 @@ struct OtherWindows {
   }
 };
 
+// The host's window that the user works in, the active top-level window of
+// the calling thread, or nil.  A modal window that it owns stays in front of
+// it and has no taskbar button of its own.
+HWND HostWindow() {
+  HWND active = GetActiveWindow();
+  if (active == nullptr) return nullptr;
+  active = GetAncestor(active, GA_ROOT);
+  return active != nullptr && GetWindowThreadProcessId(active, nullptr) == GetCurrentThreadId() ? active : nullptr;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(TForm& form) : form_(form) {
-  static const FormClass cls(&WindowProc);
+  static WindowClass cls(kWindowClass, CS_HREDRAW | CS_VREDRAW,
+                         LoadCursorW(nullptr, reinterpret_cast<const wchar_t*>(IDC_ARROW)),
+                         reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
   RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
   AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
   const int width = outer.right - outer.left;
@@ -118,7 +108,8 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
     x = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
     y = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
   }
-  MakeWindow(0, kWindowClass, Wide(form.Caption), kStyle, x, y, width, height, nullptr, 0, this);
+  window_ = cls.Make(&WindowProc, 0, Wide(form.Caption), kStyle, x, y, width, height, HostWindow());
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   try {
     font_ = MakeFont(form.Font, false);
     italic_ = MakeFont(form.Font, true);
@@ -227,11 +218,6 @@ void FormWindow::Paint() {
 }
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {

@@ -18,7 +18,8 @@ class FormWindow {
  public:
   // Makes the window, hidden, with its client area the form's size, centred
   // on the desktop when the form's position says so, and its controls at
-  // the places the form gives them.  Raises Exception "Cannot create the
+  // the places the form gives them.  The active top-level window of the
+  // calling thread, when there is one, owns it.  Raises Exception "Cannot create the
   // window" (with the system's reason) when the system refuses it.
   explicit FormWindow(TForm& form);
   // Takes the window off the screen if it is still there.

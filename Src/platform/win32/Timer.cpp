@@ -8,11 +8,10 @@
 // window instead, and the owning thread brings its system timer in line when
 // it dispatches that message, which is also the only time it could tick.
 //
-// Only the windows themselves point into the library, not their class: a
-// window still there when the library is unloaded (its last timer was freed
-// on another thread, and its thread has not dispatched since) is handed back
-// to the system's default procedure, so that the host's loop never calls
-// into the unloaded library.
+// The windows are of a WindowClass: one still there when the library is
+// unloaded (its last timer was freed on another thread, and its thread has
+// not dispatched since) is handed back to the system's default procedure, so
+// that the host's loop never calls into the unloaded library.
 #include "platform/Timer.h"
 
 #include <exception>
@@ -21,12 +20,21 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/TimerBook.h"
 #include "platform/win32/MessageDispatch.h"
+#include "platform/win32/WindowClass.h"
 #include "platform/win32/Win32.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;  // this module, as the linker places it
-
 namespace platform {
+
+namespace timers {
+
+struct Side {
+  DWORD owner = 0;
+  HWND window = nullptr;  // nil when the system gave none: the timer never ticks
+};
+
+}  // namespace timers
 
 namespace {
 
@@ -34,21 +42,7 @@ namespace {
 constexpr UINT kSyncMessage = WM_APP + 1;
 constexpr wchar_t kWindowClass[] = L"TolvaneTimerWindow";
 
-struct TimerState {
-  DWORD owner = 0;
-  HWND window = nullptr;
-  uint32_t interval = 1000;
-  bool enabled = true;
-  // Shared, so that a tick keeps its handler while the timer is changed or
-  // freed inside it.
-  std::shared_ptr<const std::function<void()>> handler;
-};
-
-std::mutex g_lock;
-std::map<uint64_t, TimerState> g_timers;  // keyed by a number that grows with every timer
-uint64_t g_lastId = 0;
-std::map<DWORD, HWND> g_windows;  // each owning thread's window
-bool g_classRegistered = false;
+std::map<DWORD, HWND> g_windows;  // each owning thread's window, under timers::Lock()
 
 // Where the running DispatchThreadMessage of the thread keeps the failure of
 // a tick it dispatched, to raise it; nil outside it.  A plain pointer: a
@@ -56,11 +50,9 @@ bool g_classRegistered = false;
 // until the thread ends, so that unloading it would not unload it.
 thread_local std::exception_ptr* t_failure = nullptr;
 
-HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
-
 bool HasTimersOn(DWORD thread) {
-  for (const auto& [id, state] : g_timers) {
-    if (state.owner == thread) return true;
+  for (const auto& [id, state] : timers::States()) {
+    if (state.side->owner == thread) return true;
   }
   return false;
 }
@@ -73,9 +65,9 @@ void Sync(HWND window, uint64_t id) {
   UINT interval = 0;
   bool lastOne = false;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
-    auto it = g_timers.find(id);
-    if (it != g_timers.end()) {
+    std::lock_guard<std::mutex> lock(timers::Lock());
+    auto it = timers::States().find(id);
+    if (it != timers::States().end()) {
       run = it->second.enabled && it->second.interval > 0;
       interval = it->second.interval;
     } else if (!HasTimersOn(GetCurrentThreadId())) {
@@ -94,11 +86,11 @@ void Sync(HWND window, uint64_t id) {
 void Tick(HWND window, uint64_t id) {
   std::shared_ptr<const std::function<void()>> handler;
   {
-    std::lock_guard<std::mutex> lock(g_lock);
-    auto it = g_timers.find(id);
-    if (it == g_timers.end() || !it->second.enabled) {
+    std::lock_guard<std::mutex> lock(timers::Lock());
+    auto it = timers::States().find(id);
+    if (it == timers::States().end() || !it->second.enabled) {
       // Freed or disabled since the message was made.
-      if (it == g_timers.end()) KillTimer(window, static_cast<UINT_PTR>(id));
+      if (it == timers::States().end()) KillTimer(window, static_cast<UINT_PTR>(id));
       return;
     }
     handler = it->second.handler;
@@ -126,127 +118,44 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-// Under g_lock: the calling thread's window, made with its first timer.
+// Under timers::Lock(): the calling thread's window, made with its first
+// timer; nil when the system gives none.
 HWND WindowOfThisThread() {
   const DWORD thread = GetCurrentThreadId();
   auto it = g_windows.find(thread);
   if (it != g_windows.end() && IsWindow(it->second)) return it->second;
-  if (!g_classRegistered) {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = &DefWindowProcW;
-    cls.hInstance = Module();
-    cls.lpszClassName = kWindowClass;
-    g_classRegistered = RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  try {
+    static win32::WindowClass cls(kWindowClass);
+    HWND window = cls.Make(&WindowProc, 0, L"", 0, 0, 0, 0, 0, HWND_MESSAGE);
+    g_windows[thread] = window;
+    return window;
+  } catch (...) {
+    return nullptr;
   }
-  HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr);
-  if (window == nullptr) return nullptr;
-  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-  g_windows[thread] = window;
-  return window;
-}
-
-// What the library made of the system's windowing goes with the module: the
-// system keeps a class that a library registered after the library is
-// unloaded, and windows until their thread destroys them.
-struct WindowsRemover {
-  ~WindowsRemover() {
-    std::lock_guard<std::mutex> lock(g_lock);
-    for (const auto& [thread, window] : g_windows) {
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
-    }
-    if (g_classRegistered) UnregisterClassW(kWindowClass, Module());
-  }
-} g_windowsRemover;
-
-// Applies a change of id's state: at once on the owning thread, through the
-// window's queue from any other.
-void Changed(uint64_t id, DWORD owner, HWND window) {
-  if (window == nullptr) return;
-  if (owner == GetCurrentThreadId()) {
-    Sync(window, id);
-  } else {
-    PostMessageW(window, kSyncMessage, static_cast<WPARAM>(id), 0);
-  }
-}
-
-template <class Change>
-void Update(uint64_t id, Change change) {
-  DWORD owner = 0;
-  HWND window = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(g_lock);
-    auto it = g_timers.find(id);
-    if (it == g_timers.end()) return;
-    if (!change(it->second)) return;
-    owner = it->second.owner;
-    window = it->second.window;
-  }
-  Changed(id, owner, window);
 }
 
 }  // namespace
 
-Timer::Timer() {
-  HWND window;
-  {
-    std::lock_guard<std::mutex> lock(g_lock);
-    id_ = ++g_lastId;
-    TimerState& state = g_timers[id_];
-    state.owner = GetCurrentThreadId();
-    state.window = window = WindowOfThisThread();
+namespace timers {
+
+std::shared_ptr<Side> MakeSide() {
+  auto side = std::make_shared<Side>();
+  side->owner = GetCurrentThreadId();
+  side->window = WindowOfThisThread();
+  return side;
+}
+
+// At once on the owning thread, through the window's queue from any other.
+void Follow(uint64_t id, const std::shared_ptr<Side>& side) {
+  if (side->window == nullptr) return;
+  if (side->owner == GetCurrentThreadId()) {
+    Sync(side->window, id);
+  } else {
+    PostMessageW(side->window, kSyncMessage, static_cast<WPARAM>(id), 0);
   }
-  Changed(id_, GetCurrentThreadId(), window);
 }
 
-Timer::~Timer() {
-  DWORD owner = 0;
-  HWND window = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(g_lock);
-    auto it = g_timers.find(id_);
-    if (it == g_timers.end()) return;
-    owner = it->second.owner;
-    window = it->second.window;
-    g_timers.erase(it);
-  }
-  Changed(id_, owner, window);
-}
-
-void Timer::SetInterval(uint32_t milliseconds) {
-  Update(id_, [&](TimerState& state) {
-    state.interval = milliseconds;
-    return true;
-  });
-}
-
-uint32_t Timer::Interval() const {
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto it = g_timers.find(id_);
-  return it == g_timers.end() ? 0 : it->second.interval;
-}
-
-void Timer::SetOnTimer(std::function<void()> handler) {
-  auto shared = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto it = g_timers.find(id_);
-  if (it != g_timers.end()) it->second.handler = std::move(shared);
-}
-
-void Timer::SetEnabled(bool enabled) {
-  Update(id_, [&](TimerState& state) {
-    const bool wasEnabled = state.enabled;
-    state.enabled = enabled;
-    // Enabling restarts the interval; disabling an enabled timer stops it.
-    return enabled || wasEnabled;
-  });
-}
-
-bool Timer::Enabled() const {
-  std::lock_guard<std::mutex> lock(g_lock);
-  auto it = g_timers.find(id_);
-  return it != g_timers.end() && it->second.enabled;
-}
+}  // namespace timers
 
 namespace win32 {
 
