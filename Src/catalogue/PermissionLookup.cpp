@@ -1,3 +1,4 @@
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/FunctnRecords.h"
 #include "catalogue/PermissionRules.h"
 #include "catalogue/PrtRecords.h"
@@ -25,7 +26,8 @@ bool FindPrinterNumber(TUltDbScript& catalogue, const Text& baseName, Text& prtN
 
 PermissionAnswer LookupPermission(const Text& number, const Text& baseName) {
   PermissionAnswer answer;
-  TUltDbScript* catalogue = G_UltDbScript.Get();
+  const LockedCatalogue locked;
+  TUltDbScript* catalogue = locked.Get();
   if (catalogue == nullptr) return answer;
 
   Text prtNo;

@@ -25,8 +25,8 @@ const Text FTN_9901000001_01IsY = ModelList(
      ListModelName_oU7V(), PrtBasName_1042(), ListModelName_oU7F(), ListModelName_oU7T(),
      ListModelName_oY7F(), ListModelName_oY7R()});
 
-int32_t Permission_Ethernet_GetType = 0;
-int32_t Permission_PrintConfigInfo_Type = 0;
+std::atomic<int32_t> Permission_Ethernet_GetType = 0;
+std::atomic<int32_t> Permission_PrintConfigInfo_Type = 0;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // rows; and the two values that Cmds_DoAfterInitPara_SetPermission derives.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/Text.h"
@@ -17,11 +18,13 @@ extern const Text FTN_0301000001_02IsY;
 extern const Text FTN_0301000001_03IsY;
 extern const Text FTN_9901000001_01IsY;
 
+// Atomic, since the exports that write and read them may run on different
+// host threads.
 // 1 (type 01) or 0 (unknown); written only by Cmds_DoAfterInitPara_SetPermission.
-extern int32_t Permission_Ethernet_GetType;
+extern std::atomic<int32_t> Permission_Ethernet_GetType;
 // 1 or 2 for the models of the first two "0301000001" lists, else 0; read by
 // the configuration-page export, which prints only for 1.
-extern int32_t Permission_PrintConfigInfo_Type;
+extern std::atomic<int32_t> Permission_PrintConfigInfo_Type;
 
 struct PermissionAnswer {
   int32_t value = 0;

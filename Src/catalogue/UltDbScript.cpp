@@ -1,5 +1,6 @@
 #include "catalogue/UltDbScript.h"
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/DbCmn.h"
 #include "catalogue/UltDbSrtFtn.h"
 #include "catalogue/UltDbSrtPms.h"
@@ -11,8 +12,16 @@
 
 GlobalSingleton<TUltDbScript> G_UltDbScript("TUltDbScript");
 
-void CreateUltDbScript() { G_UltDbScript.Create(); }
-void FreeUltDbScript() { G_UltDbScript.Free(); }
+// The build and the closing use the connection too, and a look-up must not
+// find an object that is being made or freed.
+void CreateUltDbScript() {
+  platform::CriticalSectionGuard turn(CatalogueLock());
+  G_UltDbScript.Create();
+}
+void FreeUltDbScript() {
+  platform::CriticalSectionGuard turn(CatalogueLock());
+  G_UltDbScript.Free();
+}
 bool UltDbScriptCreated() { return G_UltDbScript.Created(); }
 
 namespace {

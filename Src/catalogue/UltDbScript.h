@@ -1,7 +1,9 @@
 // TUltDbScript: the catalogue object.  It owns the library's only lasting
 // database connection, builds the catalogue in it when it is made, and then
 // answers the printer queries.  One instance, made by the readiness step
-// right after TObjDbCmn and freed first by CmdsUnInit.
+// right after TObjDbCmn and freed first by CmdsUnInit.  It is made, used and
+// freed only under the catalogue lock (catalogue/CatalogueLock.h), by one
+// thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -157,4 +159,5 @@ class TUltDbScript {
   int32_t FDbSupportStyle = 1;
 };
 
+// Reached through LockedCatalogue.
 extern GlobalSingleton<TUltDbScript> G_UltDbScript;

@@ -3,6 +3,11 @@
 // the exception of both (ESQLiteException).  It stands over the system's
 // SQLite 3.  Statement texts and bound texts go to SQLite as UTF-8; texts
 // read back are decoded from UTF-8.
+//
+// A connection serves one thread at a time, and its users take the turns:
+// it is opened without SQLite's own locking, which could not keep its users
+// apart anyway, since a statement's parameters, an open transaction and the
+// tables read stay with the connection from one call to the next.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/UltDbScript.h"
 #include "platform/Trim.h"
 #include "runtime/CmnException.h"
@@ -44,7 +45,8 @@ void TipBox(platform::TEdit& edit, const char16_t* name, int32_t left, int32_t t
 // The catalogue printers for the find text (all of them when it is empty);
 // false when there is no catalogue yet or nothing came back.
 bool QueryPrinters(const Text& find, std::vector<std::unique_ptr<TObjPrt>>& printers) {
-  TUltDbScript* catalogue = G_UltDbScript.Get();
+  const LockedCatalogue locked;
+  TUltDbScript* catalogue = locked.Get();
   if (catalogue == nullptr) return false;
   TObjPrt filter;
   filter.PrtDefName = find;

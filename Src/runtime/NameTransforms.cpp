@@ -1,6 +1,7 @@
 // The printer name transforms: the base model of a printer name, from a fixed
 // alias table and then from the derivative models of the catalogue, and the
 // one mapped model name.
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/UltDbScript.h"
 #include "catalogue/data/ModelNames.h"
 #include "runtime/CommonFunctions.h"
@@ -44,7 +45,8 @@ bool FindAliasBaseName(const Text& name, Text& baseName) {
 // The catalogue's base model of a derivative; false while there is no
 // catalogue to ask.
 bool FindDerivativeBaseName(const Text& name, Text& baseName) {
-  TUltDbScript* catalogue = G_UltDbScript.Get();
+  const LockedCatalogue locked;
+  TUltDbScript* catalogue = locked.Get();
   if (!G_AppIsReady || catalogue == nullptr) return false;
   return catalogue->Prt_Printer_FindPrtBasName_ByPrtDefName(name, baseName);
 }

@@ -61,6 +61,13 @@
 **     (TOLVANE_STDCALL), and TolvaneChar is wchar_t.
 **   - "Ready" means Cmds_TrySetAppToReady has made the library ready.  The
 **     functions that wait for readiness say so; they do nothing before it.
+**   - Every function may be called from any thread, in the order above,
+**     unless it says otherwise (CmdsInit, CmdsUnInit, TolvaneProcessMessages
+**     and Cmds_ShowForm do).  Those that use the catalogue take turns, each
+**     waiting while another thread is in one of them: Cmds_TrySetAppToReady
+**     while it builds the catalogue, Cmds_GetPermissionByNo for the numbers
+**     that the catalogue answers, Cmds_TransformPrtName when it asks the
+**     catalogue, and the diagnostic window while it fills its grid.
 */
 #ifndef TOLVANE_H
 #define TOLVANE_H

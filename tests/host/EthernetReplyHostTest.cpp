@@ -44,6 +44,11 @@ std::vector<uint8_t> Reply(uint8_t modeByte) {
           modeByte};
 }
 
+// Reply(2) decoded: each address its four bytes from the last, the hardware
+// address bytes 16 to 21 from the last, in upper-case pairs, the flag set.
+const Decoded kDecodedModeTwo{true,         "1.2.3.4",           "192.168.1.100", "255.255.255.0",
+                              "255.0.0.10", "0F.0E.0D.0C.0B.0A", 1};
+
 class EthernetReplyHostTest : public HostTest {
  protected:
   Decoded Decode(const TolvaneChar* reply) {
@@ -59,8 +64,7 @@ class EthernetReplyHostTest : public HostTest {
 }  // namespace
 
 TEST_F(EthernetReplyHostTest, TheModeFlagIsSetOnlyForTheModeByteTwo) {
-  const Decoded expected{true,        "1.2.3.4", "192.168.1.100", "255.255.255.0", "255.0.0.10",
-                         "0F.0E.0D.0C.0B.0A", 1};
+  const Decoded expected = kDecodedModeTwo;
   EXPECT_EQ(Decode(PrinterSimulator::Hex(Reply(2))), expected);
   for (uint8_t other : {0x00, 0x01, 0x03, 0x20, 0xFF}) {
     Decoded withoutFlag = expected;
@@ -73,12 +77,11 @@ TEST_F(EthernetReplyHostTest, BytesAfterTheModeByteAreIgnoredAndLowerCaseIsRead)
   std::vector<uint8_t> longer = Reply(2);
   longer.insert(longer.end(), {0x99, 0x98, 0x97, 0x96, 0x95, 0x94, 0x93});
   ASSERT_EQ(longer.size(), 30u);
-  const Decoded expected = Decode(PrinterSimulator::Hex(Reply(2)));
-  EXPECT_EQ(Decode(PrinterSimulator::Hex(longer)), expected);
+  EXPECT_EQ(Decode(PrinterSimulator::Hex(longer)), kDecodedModeTwo);
 
   std::string lower = PrinterSimulator::Hex(Reply(2));
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-  EXPECT_EQ(Decode(lower), expected);
+  EXPECT_EQ(Decode(lower), kDecodedModeTwo);
 }
 
 TEST_F(EthernetReplyHostTest, ANilOrShortReplyWritesNothing) {

@@ -64,6 +64,11 @@ const Shape kShapes[] = {
     {"FullSizeNeverInitialised", [](const std::string& c) { return std::string(c.size(), '\0'); }},
     {"TooLongNeverInitialised",
      [](const std::string& c) { return std::string(2 * c.size(), '\0'); }},
+    // A complete object's bytes, ready mark and all, under a size that is not
+    // its own: only the size tells them from a complete object.
+    {"ReadyButOneByteShort", [](const std::string& c) { return c.substr(0, c.size() - 1); }},
+    {"ReadyButOneByteLong", [](const std::string& c) { return c + '\0'; }},
+    {"ReadyButTwiceTheSize", [](const std::string& c) { return c + c; }},
 };
 
 void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }

@@ -143,12 +143,14 @@ int64_t MsSince1970(TDateTime value) {
 TEST(DateTime, NowIsLocalTimeToTheMillisecond) {
   // Five and a half hours ahead of UTC, without daylight saving time: a
   // clock that gave UTC, or whole hours off, is caught.
+  constexpr int64_t kAheadOfUtcMs = (5 * 60 + 30) * 60 * 1000;
 #if defined(_WIN32)
-  // scripts/test-windows runs Wine in such a zone (Asia/Kolkata).
-  const int64_t kAheadOfUtcMs = SystemAheadOfUtcMs();
+  // The zone cannot be set from here: scripts/test-windows runs Wine in one
+  // (TZ=Asia/Kolkata).  Under any other zone the test cannot tell local time
+  // from UTC, and says so instead of passing.
+  ASSERT_EQ(SystemAheadOfUtcMs(), kAheadOfUtcMs) << "run this test 5:30 ahead of UTC, e.g. TZ=Asia/Kolkata";
 #else
   ScopedTimeZone zone("TST-05:30");
-  constexpr int64_t kAheadOfUtcMs = (5 * 60 + 30) * 60 * 1000;
 #endif
   std::set<int> milliseconds;
   for (int sample = 0; sample < 5; ++sample) {

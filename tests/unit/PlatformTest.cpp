@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <latch>
 #include <thread>
 
 #include "NamedMutexChild.h"
@@ -142,24 +143,33 @@ TEST(Files, AppendCreatesOneLevelAndFailsClearly) {
 }
 
 // Host-log lines come from the host's threads and the download workers at
-// once; each must land whole.
+// once; each must land whole.  Many writers, set off together, with lines
+// long enough that each write takes a while: writers that did not take turns
+// would collide in every run.
 TEST(Files, ConcurrentAppendsKeepEveryLineWhole) {
   TempFolder folder;
   const Text log = platform::Utf8ToText(folder.File("x.log"));
-  constexpr int kThreads = 8, kLines = 300;
+  constexpr int kThreads = 16, kLines = 150;
+  const auto lineOf = [](int t) {
+    return "writer " + std::to_string(t) + " " + std::string(3000 + t * 131, static_cast<char>('a' + t));
+  };
+  std::latch start(kThreads);
   std::vector<std::thread> writers;
   for (int t = 0; t < kThreads; ++t) {
     writers.emplace_back([&, t] {
-      const std::string line = "writer " + std::to_string(t) + " " + std::string(40 + t * 13, 'x') + "\r\n";
+      const std::string line = lineOf(t) + "\r\n";
+      start.arrive_and_wait();
       for (int i = 0; i < kLines; ++i) platform::AppendToFile(log, line);
     });
   }
   for (std::thread& writer : writers) writer.join();
   std::vector<int> counts(kThreads, 0);
   for (const std::string& line : CrLfLines(ReadFile(folder.File("x.log")))) {
-    const int t = line.size() > 9 ? line[7] - '0' : -1;
-    ASSERT_TRUE(t >= 0 && t < kThreads && line == "writer " + std::to_string(t) + " " + std::string(40 + t * 13, 'x'))
-        << line;
+    const size_t space = line.find(' ', 7);
+    const int t = line.rfind("writer ", 0) == 0 && space != std::string::npos && space > 7 && space < 10
+                      ? std::atoi(line.substr(7, space - 7).c_str())
+                      : -1;
+    ASSERT_TRUE(t >= 0 && t < kThreads && line == lineOf(t)) << line.substr(0, 80) << "... (" << line.size() << " bytes)";
     ++counts[t];
   }
   EXPECT_EQ(counts, std::vector<int>(kThreads, kLines));
@@ -233,15 +243,18 @@ TEST(NamedMutex, AnOwnerThatEndsHoldingItLeavesItAbandonedForTheNextWaiter) {
   EXPECT_FALSE(NamedObjectExists(name));
 }
 
+// A release by another thread changes nothing: the owner, which took it three
+// times, still needs exactly three releases.
 TEST(NamedMutex, OnlyTheThreadThatOwnsItReleasesIt) {
   const Text name = MutexName(u"TolvaneTest_Owner_");
   auto handle = NamedMutex::Create(name);
   ASSERT_NE(handle, nullptr);
-  ASSERT_TRUE(handle->Wait());
+  constexpr int kTaken = 3;
+  for (int i = 0; i < kTaken; ++i) ASSERT_TRUE(handle->Wait());
   bool releasedByAnother = true;
   std::thread([&] { releasedByAnother = handle->Release(); }).join();
   EXPECT_FALSE(releasedByAnother);
-  EXPECT_TRUE(handle->Release()) << "its owner still holds it";
+  for (int i = 0; i < kTaken; ++i) EXPECT_TRUE(handle->Release()) << "its owner still holds it, release " << i;
   EXPECT_FALSE(handle->Release());
   bool takenByAnother = false;
   std::thread([&] { takenByAnother = handle->Wait() && handle->Release(); }).join();
