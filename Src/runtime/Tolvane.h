@@ -364,8 +364,9 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
 ** callback, of any download, or a port callback), it does not wait: it asks
 ** the download to stop and returns true at once.  The download then ends
 ** after that callback has returned, as for any stop: no "DownResState"
-** follows, and "ThdFinished:1" is its last event.  Until it has ended, a
-** stop by its id finds it again.
+** follows, and "ThdFinished:1" is its last event.  Until the library frees
+** it, shortly after its end, a stop by its id finds it again and answers
+** true.
 */
 TOLVANE_API TolvaneBool TOLVANE_STDCALL
 Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId);
