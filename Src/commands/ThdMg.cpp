@@ -43,19 +43,15 @@ void TThdMg::SupervisePass() {
   const platform::WaitResult ended = platform::WaitForAny(handles, kPassWaitMs);
   if (ended.kind != platform::WaitResult::Signalled) return;
 
-  std::unique_ptr<TThdJobWorker> worker;
-  {
-    platform::CriticalSectionGuard guard(*var.WorkerListLock);
-    TWorkerList& list = *var.WorkerList;
-    const size_t i = ended.index;
-    // The list may have changed during the wait: only the worker that still
-    // has the handle waited on is freed.
-    if (i >= list.size() || list[i]->Handle() != handles[i]) return;
-    worker = std::move(list[i]);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-  }
-  // Out of the list, it is this thread's alone: the lock is not held while
-  // waiting for any worker.
+  platform::CriticalSectionGuard guard(*var.WorkerListLock);
+  TWorkerList& list = *var.WorkerList;
+  const size_t i = ended.index;
+  // The list may have changed during the wait: only the worker that still
+  // has the handle waited on is freed.
+  if (i >= list.size() || list[i]->Handle() != handles[i]) return;
+  // Taken out first, so that it is freed even when the log line fails.
+  std::unique_ptr<TThdJobWorker> worker = std::move(list[i]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
   worker->Stop();
   worker->WaitFor();
   WriteHostLog(ThdName + u"__________" + u"AThdIsFinished!,ThdName:" + worker->ThdName);
