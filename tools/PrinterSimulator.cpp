@@ -129,6 +129,25 @@ void PrinterSimulator::SetEventFault(Fault fault) {
   eventFault_ = fault;
 }
 
+void PrinterSimulator::SetPortHandler(std::function<void(Call)> handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  portHandler_ = std::move(handler);
+}
+
+void PrinterSimulator::SetEventHandler(std::function<void(const Event&)> handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  eventHandler_ = std::move(handler);
+}
+
+void PrinterSimulator::RunPortHandler(Call call) {
+  std::function<void(Call)> handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler = portHandler_;
+  }
+  if (handler) handler(call);
+}
+
 void PrinterSimulator::SetPackageSize(int32_t size) {
   SetGetValReply("pack_length", LittleEndian(size));
 }
@@ -347,6 +366,7 @@ void PrinterSimulator::Answer(const std::vector<uint8_t>& command) {
 
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnIsPortOpen() {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::IsPortOpen);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::IsPortOpen);
   if (sim.Faulted(r)) return 0;
@@ -356,6 +376,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnIsPortOpen() {
 
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnOpenPort(int32_t* State) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::OpenPort);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::OpenPort);
   r.stateIn = State == nullptr ? 0 : *State;
@@ -368,6 +389,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnOpenPort(int32_t* State) {
 
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnClosePort(int32_t* State) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::ClosePort);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::ClosePort);
   r.stateIn = State == nullptr ? 0 : *State;
@@ -380,6 +402,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnClosePort(int32_t* State) {
 
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnWriteData(const uint8_t* Data, int32_t Len) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::WriteData);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::WriteData);
   r.length = Len;
@@ -393,6 +416,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnWriteData(const uint8_t* Data, i
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadData(uint8_t* Buf, int32_t ExpectLen,
                                                          int32_t* ActualLen) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::ReadData);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::ReadData);
   r.length = ExpectLen;
@@ -429,6 +453,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadData(uint8_t* Buf, int32_t E
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadBuf(intptr_t V1, intptr_t V2, intptr_t V3,
                                                         intptr_t V4, intptr_t V5, intptr_t V6) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::ReadBuf);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::ReadBuf);
   r.values = {V1, V2, V3, V4, V5, V6};
@@ -440,6 +465,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadBuf(intptr_t V1, intptr_t V2
 TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadDataEOF(intptr_t V1, intptr_t V2, intptr_t V3,
                                                             intptr_t V4) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::ReadDataEOF);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::ReadDataEOF);
   r.values = {V1, V2, V3, V4};
@@ -452,6 +478,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnReadBufEOF(intptr_t V1, intptr_t
                                                            intptr_t V4, intptr_t V5, intptr_t V6,
                                                            intptr_t V7, intptr_t V8) {
   PrinterSimulator& sim = Current();
+  sim.RunPortHandler(Call::ReadBufEOF);
   std::lock_guard<std::mutex> lock(sim.mutex_);
   Record& r = sim.Add(Call::ReadBufEOF);
   r.values = {V1, V2, V3, V4, V5, V6, V7, V8};
@@ -468,7 +495,7 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnEvent(
     uint8_t* Text4, int32_t* Text4LenPtr, int32_t Text4Len, uint8_t* Text5, int32_t* Text5LenPtr,
     int32_t Text5Len, uint8_t* Text6, int32_t* Text6LenPtr, int32_t Text6Len) {
   PrinterSimulator& sim = Current();
-  std::lock_guard<std::mutex> lock(sim.mutex_);
+  std::unique_lock<std::mutex> lock(sim.mutex_);
   Event e;
   e.texts[0] = TextOf(Text0, Text0LenPtr, Text0Len);
   e.texts[1] = TextOf(Text1, Text1LenPtr, Text1Len);
@@ -491,6 +518,10 @@ TolvaneBool TOLVANE_STDCALL PrinterSimulator::OnEvent(
   e.codeA = CodeA;
   e.thread = std::this_thread::get_id();
   sim.events_.push_back(e);
+  const std::function<void(const Event&)> handler = sim.eventHandler_;
+  lock.unlock();
+  if (handler) handler(e);
+  lock.lock();
   if (sim.eventFault_ == Fault::Throw) throw std::runtime_error("simulated failure of the event");
   return sim.eventFault_ == Fault::ReturnFalse ? 0 : 1;
 }

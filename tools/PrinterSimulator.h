@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -177,6 +178,14 @@ class PrinterSimulator {
   void SetPortOpen(bool open);
   bool PortOpen() const;
 
+  // ---- what the host does besides answering: a handler runs on the
+  // calling thread with the simulator unlocked, so that it may call the
+  // library, as a host's own handlers do.  None unless set.
+  // Runs at the start of every port callback, before it does its work.
+  void SetPortHandler(std::function<void(Call)> handler);
+  // Runs with every event once it is recorded, before the callback returns.
+  void SetEventHandler(std::function<void(const Event&)> handler);
+
   // ---- font downloads.
   // The package size that answers "pack_length", 4 bytes little-endian;
   // 1024 unless set.  SetGetValReply("pack_length", ...) sets any other answer.
@@ -246,6 +255,7 @@ class PrinterSimulator {
   // What the printer sends: its first chunk readable now, the others later.
   void Send(const std::vector<uint8_t>& bytes, const std::vector<size_t>& chunks);
   Record& Add(Call call);
+  void RunPortHandler(Call call);
 
   mutable std::mutex mutex_;
   std::vector<Record> records_;
@@ -261,6 +271,8 @@ class PrinterSimulator {
   std::map<int16_t, uint8_t> keyValues_;
   std::map<Call, Fault> faults_;
   Fault eventFault_ = Fault::None;
+  std::function<void(Call)> portHandler_;
+  std::function<void(const Event&)> eventHandler_;
   bool silent_ = false;
   bool open_ = false;
 };

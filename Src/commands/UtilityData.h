@@ -93,16 +93,23 @@ class TUtilityData {
   // msg := empty and msgLen := 0.  Always false; the worker reports the
   // outcome through the host's event callback.
   bool StartFontDownload(const Text& fileName, Text& msg, int32_t& msgLen, Text& jobId);
-  // Under the worker-list lock, stops the first listed worker whose job id is
-  // jobId (exact and case-sensitive), waits until its thread has ended (it
-  // then has closed the port and sent its closing events), frees it and
-  // writes the host-log line "... PrtDown_FontLib_font_download__Stop____x
-  // ,After,Succ ..."; true.  Without such a worker: the line with
-  // ",After,NotFound" and false.  The platform's exception when the worker
-  // list does not exist (before CmdsInit).
+  // Stops the first listed worker whose job id is jobId (exact and
+  // case-sensitive) and writes the host-log line "...
+  // PrtDown_FontLib_font_download__Stop____x ,After,Succ ..."; true.  Without
+  // such a worker: the line with ",After,NotFound" and false.  The
+  // platform's exception when the worker list does not exist (before
+  // CmdsInit).
+  // Called inside a host callback that the library runs (the event callback,
+  // a port callback), it does not wait: the worker is asked to stop and stays
+  // listed until it has ended, after the callback, and is freed then as any
+  // ended worker is; a later stop by its id meanwhile finds it again.
+  // Otherwise the worker is taken out of the list under the lock, then
+  // waited for without the lock (it then has closed the port and sent its
+  // closing events) and freed.
   bool StopFontDownload(const Text& jobId);
   // Stops, waits for and frees every listed worker, the last started first,
-  // under the worker-list lock.
+  // each taken out of the list under the worker-list lock and waited for
+  // without it; then waits until no stop by job id still waits for a worker.
   void StopAllFontDownloads();
 
   // ---- the firmware query; it runs on the calling thread and blocks it for

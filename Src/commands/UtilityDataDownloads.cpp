@@ -1,4 +1,8 @@
 // The service object's control of the font-download workers.
+#include <algorithm>
+#include <optional>
+
+#include "commands/HostCallback.h"
 #include "commands/ThdPrtDown_FontLib_font_download.h"
 #include "commands/UtilityData.h"
 #include "commands/UtilityVar.h"
@@ -17,6 +21,30 @@ TUtilityVar& WorkerListHolder() {
   }
   return *var;
 }
+
+// A worker that a stop by job id has taken out of the list, so that nobody
+// else frees it; counted until it is freed, so that the shut-down still waits
+// for it.  Made under the worker-list lock.
+class TakenWorker {
+ public:
+  TakenWorker(TUtilityVar& var, std::unique_ptr<TThdJobWorker> worker)
+      : var_(var), worker_(std::move(worker)) {
+    ++var_.WorkersBeingStopped;
+  }
+  ~TakenWorker() {
+    worker_.reset();
+    platform::CriticalSectionGuard guard(*var_.WorkerListLock);
+    --var_.WorkersBeingStopped;
+  }
+  TakenWorker(const TakenWorker&) = delete;
+  TakenWorker& operator=(const TakenWorker&) = delete;
+
+  TThdJobWorker& Worker() { return *worker_; }
+
+ private:
+  TUtilityVar& var_;
+  std::unique_ptr<TThdJobWorker> worker_;
+};
 
 }  // namespace
 
@@ -44,30 +72,55 @@ bool TUtilityData::StartFontDownload(const Text& fileName, Text& msg, int32_t& m
 
 bool TUtilityData::StopFontDownload(const Text& jobId) {
   TUtilityVar& var = WorkerListHolder();
-  platform::CriticalSectionGuard guard(*var.WorkerListLock);
-  TWorkerList& list = *var.WorkerList;
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if ((*it)->JobId != jobId) continue;
-    // Taken out first, so that it is freed even when the log line fails.
-    std::unique_ptr<TThdJobWorker> worker = std::move(*it);
+  const Text succ = u"... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
+  std::optional<TakenWorker> taken;
+  {
+    platform::CriticalSectionGuard guard(*var.WorkerListLock);
+    TWorkerList& list = *var.WorkerList;
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const auto& listed) { return listed->JobId == jobId; });
+    if (it == list.end()) {
+      WriteHostLog(u"... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...");
+      return false;
+    }
+    if (InsideHostCallback()) {
+      // The worker may be the one running this callback, or wait for the
+      // event mutex that the callback's worker holds: waiting here would never
+      // end.  It stays listed, and ends after the callback has returned, to be
+      // freed as any ended worker is.
+      (*it)->Stop();
+      WriteHostLog(succ);
+      return true;
+    }
+    taken.emplace(var, std::move(*it));
     list.erase(it);
-    worker->Stop();
-    worker->WaitFor();
-    worker.reset();
-    WriteHostLog(u"... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...");
-    return true;
   }
-  WriteHostLog(u"... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...");
-  return false;
+  // Waited for without the lock: its closing events may wait for a callback
+  // that starts or stops a download.
+  taken->Worker().Stop();
+  taken->Worker().WaitFor();
+  WriteHostLog(succ);
+  return true;
 }
 
 void TUtilityData::StopAllFontDownloads() {
   TUtilityVar& var = *G_UtilityVar.Get();
-  platform::CriticalSectionGuard guard(*var.WorkerListLock);
-  TWorkerList& list = *var.WorkerList;
-  while (!list.empty()) {
-    std::unique_ptr<TThdJobWorker> worker = std::move(list.back());
-    list.pop_back();
+  for (;;) {
+    std::unique_ptr<TThdJobWorker> worker;
+    {
+      platform::CriticalSectionGuard guard(*var.WorkerListLock);
+      TWorkerList& list = *var.WorkerList;
+      if (list.empty() && var.WorkersBeingStopped == 0) return;
+      if (!list.empty()) {
+        worker = std::move(list.back());
+        list.pop_back();
+      }
+    }
+    if (!worker) {
+      // A stop by job id on another thread is still waiting for its worker.
+      SleepMs(1);
+      continue;
+    }
     worker->Stop();
     worker->WaitFor();
   }

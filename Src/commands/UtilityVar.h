@@ -4,6 +4,7 @@
 // destructor empties them; freed right after it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,10 @@ class TUtilityVar {
   virtual ~TUtilityVar() = default;
 
   std::unique_ptr<TWorkerList> WorkerList;                    // guarded by WorkerListLock
-  std::unique_ptr<platform::CriticalSection> WorkerListLock;  // guards WorkerList only
+  std::unique_ptr<platform::CriticalSection> WorkerListLock;  // guards WorkerList and WorkersBeingStopped
+  // Workers that a stop by job id has taken out of the list and still waits
+  // for; the shut-down waits until there are none.
+  int32_t WorkersBeingStopped = 0;
   std::unique_ptr<TKeyNameISList> ISRowList;
   std::unique_ptr<TKeyNameDoList> DoRowList;
 };

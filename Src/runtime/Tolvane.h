@@ -427,6 +427,13 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
 ** already (the library frees ended downloads shortly after their end).  No
 ** readiness test.  Guarded: "ERRNO:20200718_180001"; before CmdsInit it
 ** raises.
+** Called from inside a callback that the library is running (the event
+** callback, of any download, or a port callback), it does not wait: it asks
+** the download to stop and returns true at once.  The download then ends
+** after that callback has returned, as for any stop: no "DownResState"
+** follows, and "ThdFinished:1" is its last event.  Until the library frees
+** it, shortly after its end, a stop by its id finds it again and answers
+** true.
 */
 TOLVANE_API TolvaneBool TOLVANE_STDCALL
 Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId);

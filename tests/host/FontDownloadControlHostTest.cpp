@@ -9,8 +9,6 @@ namespace {
 
 using Sim = PrinterSimulator;
 
-const char kSupervisorLine[] =
-    "__________AThdIsFinished!,ThdName:TThdPrtDown_FontLib_font_download____x,ID:20200715_162901";
 const char kStopSucc[] = "... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
 const char kStopNotFound[] = "... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...";
 

@@ -79,14 +79,34 @@ class FontDownloadHost : public HostTest {
     for (const std::string& line : EventLines(sim.Events())) n += line == "4 ThdFinished:1";
     return n;
   }
-  // True once done holds; false for a download that has not ended within
-  // 240 s, under ctest's own 300 s time-out of the process.
-  static bool WaitUntil(const std::function<bool()>& done) { return ::WaitUntil(done, std::chrono::seconds(240)); }
+  // What the library logs when it frees a worker that has ended by itself.
+  static constexpr char kSupervisorLine[] =
+      "__________AThdIsFinished!,ThdName:TThdPrtDown_FontLib_font_download____x,ID:20200715_162901";
+
+  // True once done holds.  False when it cannot hold any more: after the
+  // shut-down, or once the library has freed more ended workers than the
+  // host has heard "ThdFinished:1" from (a worker ended without it); and
+  // after a minute, which no download of these tests nears even on a loaded
+  // machine, for a worker that hangs.
+  bool WaitUntil(const std::function<bool()>& done) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (shutDown_ || AnEndWasLost() || std::chrono::steady_clock::now() > deadline) {
+        return done();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // True once count workers have sent "ThdFinished:1", as WaitUntil.
+  bool WaitForFinished(int count = 1) const {
+    return WaitUntil([&] { return FinishedCount() >= count; });
+  }
   // Downloads path to its end and shuts the library down.
   void Download(const std::string& path) {
     const StartResult started = Start(path);
     ASSERT_EQ(started.idLen, 32);
-    ASSERT_TRUE(WaitUntil([&] { return FinishedCount() == 1; }));
+    ASSERT_TRUE(WaitForFinished());
     ShutDown();
   }
 
@@ -110,5 +130,12 @@ class FontDownloadHost : public HostTest {
   PrinterSimulator sim;
 
  private:
+  // A worker sends "ThdFinished:1" before its end, and the library frees it
+  // after: so the events are read after the log.
+  bool AnEndWasLost() const {
+    const size_t freed = LogLinesStartingWith(kSupervisorLine).size();
+    return freed > static_cast<size_t>(FinishedCount());
+  }
+
   bool shutDown_ = false;
 };

@@ -105,7 +105,7 @@ TEST_F(FontDownloadHost, AStartedDownloadAnswersFalseWithAnEmptyMessageAndAJobId
   EXPECT_EQ(r.msgLen, 0);
   EXPECT_EQ(r.idLen, 32);
   EXPECT_TRUE(std::regex_match(r.id, std::regex("[0-9A-F]{32}"))) << r.id;
-  ASSERT_TRUE(WaitUntil([&] { return FinishedCount() == 1; }));
+  ASSERT_TRUE(WaitForFinished());
   EXPECT_NE(Start(FontFile(10)).id, r.id) << "every download has an id of its own";
 }
 
