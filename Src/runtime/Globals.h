@@ -14,7 +14,7 @@ extern SettingText G_PrinterDefName;  // display name; read only by its setter's
 extern SettingText G_PrinterBasName;  // base name; permission rules and look-up
 extern SettingText G_ToolType;        // "Label", "POS", ...; OEM selection and folder exports
 extern SettingText G_OemCo;           // OEM company; OEM selection and folder exports
-extern bool G_AppIsReady;             // written by Cmds_TrySetAppToReady only
+extern std::atomic<bool> G_AppIsReady;  // written by Cmds_TrySetAppToReady only; read by any thread
 extern const Text G_LogIndent;        // prefix of the port bridge's log texts
 extern std::atomic<bool> G_IsDebug;   // turns the host log on
 extern SettingText G_BaseDbgPath;     // debug folder, a prefix to which file names are appended
