@@ -172,7 +172,12 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetAppIsReady(void);
 ** Shuts the library down: stops its threads and timer and frees every object,
 ** in the reverse order of their making; closes the log mutex.  The ready flag
 ** and the settings keep their values.  The host calls it only after every
-** other call has returned, and afterwards nothing but unloading.
+** other call has returned, and afterwards nothing but unloading.  On
+** Windows it waits for the library's threads to finish their work, so it
+** must not be called from the host's DllMain; each thread keeps Tolvane.dll
+** loaded until it has ended, a moment after CmdsUnInit returns, and a host
+** that unloads the library without CmdsUnInit, or during a download, leaves
+** it loaded instead of crashing.
 */
 TOLVANE_API void TOLVANE_STDCALL CmdsUnInit(void);
 
