@@ -1,9 +1,16 @@
 #include "support/FuzzLibrary.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace fuzz {
@@ -12,6 +19,43 @@ void Broken(const char* what) {
   std::fprintf(stderr, "contract broken: %s\n", what);
   std::abort();
 }
+
+namespace {
+
+// The host log of the run: a regular file (the library writes only to
+// regular files), the one TOLVANE_FUZZ_HOST_LOG names (scripts/fuzz gives
+// each target one in build-fuzz/logs/), else one of its own in /tmp.  A
+// thread of the run's empties it every second, so that a long run does not
+// fill the disk; the library appends each line to the file's end as it is
+// then.
+// Plain data: the emptying thread still runs while the program's objects
+// are destroyed at its exit.
+char g_logPath[4096] = "/tmp/tolvane-fuzz-log-XXXXXX";
+
+void StartHostLog() {
+  const char* given = std::getenv("TOLVANE_FUZZ_HOST_LOG");
+  if (given != nullptr && *given != 0 && std::strlen(given) < sizeof g_logPath) {
+    std::strcpy(g_logPath, given);
+    const int file = open(g_logPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) Broken("the host log named by TOLVANE_FUZZ_HOST_LOG could not be made");
+    close(file);
+  } else {
+    const int file = mkstemp(g_logPath);
+    if (file < 0) Broken("no host log file could be made");
+    close(file);
+  }
+  std::thread([] {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (truncate(g_logPath, 0) != 0) Broken("the host log could not be emptied");
+    }
+  }).detach();
+  const std::u16string path(g_logPath, g_logPath + std::strlen(g_logPath));
+  Cmds_SetLogFile(Arg(path));
+  Cmds_SetIsDebug(1);
+}
+
+}  // namespace
 
 void StartReadyLibrary(bool hostLog) {
   static bool started = false;
@@ -22,10 +66,7 @@ void StartReadyLibrary(bool hostLog) {
   if (Cmds_GetAppIsReady() != 1) Broken("the library did not become ready");
   // Stops the supervisor before the program's own objects go.
   std::atexit([] { CmdsUnInit(); });
-  if (hostLog) {
-    Cmds_SetLogFile(Arg(u"/dev/null"));
-    Cmds_SetIsDebug(1);
-  }
+  if (hostLog) StartHostLog();
 }
 
 std::u16string HostText(const uint8_t* data, size_t size) {

@@ -20,8 +20,8 @@ namespace fuzz {
 
 // CmdsInit and Cmds_TrySetAppToReady, once for the whole run, with the
 // catalogue built; CmdsUnInit runs at exit.  With hostLog, the host log is
-// then turned on into /dev/null, so every log line that shows a printer's
-// bytes is still formatted.
+// then turned on into a temporary file that is emptied every second, so
+// every log line that shows a printer's bytes is formatted and written.
 void StartReadyLibrary(bool hostLog);
 
 // A host's text argument: the bytes read as UTF-16 code units, low byte
