@@ -1,7 +1,10 @@
 // Starting and stopping font downloads as a host does: the job id, the stop
 // by id, the freeing of ended downloads and the shut-down.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "FontDownloadHost.h"
 
@@ -124,10 +127,23 @@ TEST_F(FontDownloadHost, ShutDownStopsRunningDownloadsTheLaterStartedFirst) {
 }
 
 TEST_F(FontDownloadHost, AShutDownWhileThePackageSizeIsAwaitedEndsTheDownloadCleanly) {
-  sim.SetGetValReply("pack_length", {});  // the query fails after its 100 ms wait
+  sim.SetGetValReply("pack_length", {});  // the query fails
+  // The read of the package size is held until the shut-down has begun, and
+  // well beyond: the shut-down frees the catalogue before it stops the
+  // worker, which under a sanitizer on a loaded machine took longer than the
+  // query's own 100 ms wait.
+  std::atomic<bool> shuttingDown = false;
+  std::atomic<int> reads = 0;
+  sim.SetPortHandler([&](Sim::Call call) {
+    if (call != Sim::Call::ReadData || reads++ != 1) return;  // the first read empties the buffer
+    WaitUntil([&] { return shuttingDown.load(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  });
   ASSERT_EQ(Start(FontFile(1500)).idLen, 32);
   ASSERT_TRUE(WaitUntil([&] { return !sim.RecordsOf(Sim::Call::WriteData).empty(); }));
+  shuttingDown = true;
   ShutDown();  // the worker goes on while the service object is being freed
+  sim.SetPortHandler(nullptr);
   EXPECT_EQ(Events(), Joined<std::string>({OpeningEventLines(2), {"4 ThdFinished:1"}}))
       << "the stop is seen before the first package";
   EXPECT_TRUE(sim.FontPackets().empty());
