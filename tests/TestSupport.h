@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,6 +87,25 @@ inline const std::string kSep(1, kHostDelimiter);
 
 // A fresh folder in the system's temporary folder, removed with everything
 // in it at the end.  Its paths use the system's delimiter.
+// What threads of a test found wrong, kept for one check at the end.  The
+// first few tell what went wrong; a thread that fails at every call must not
+// fill the memory.
+class ThreadFindings {
+ public:
+  void Add(const std::string& what) {
+    std::lock_guard<std::mutex> lock(lock_);
+    if (findings_.size() < 20) findings_.push_back(what);
+  }
+  std::vector<std::string> All() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return findings_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> findings_;
+};
+
 class TempFolder {
  public:
   TempFolder() : path_(NewTempFolder("tolvane-test-")) {}

@@ -100,7 +100,6 @@ file(MAKE_DIRECTORY ${TOLVANE_MSVC_OBJECTS})
 # compiler that is not GCC reads it.
 set(TOLVANE_MSVC_CFLAGS --target=i686-pc-windows-msvc -ffreestanding -std=c99 -O1 -Wall -Wextra
   -pedantic -Werror -Wno-language-extension-token -I${CMAKE_SOURCE_DIR}/Src/runtime)
-set(TOLVANE_MSVC_HOST_OBJECTS)
 foreach(source CHost CUnloadHost HostChecks HostPrinter HostCatchMsvc)
   set(object ${TOLVANE_MSVC_OBJECTS}/${source}.obj)
   add_custom_command(OUTPUT ${object}

@@ -194,6 +194,7 @@ static int IsWord(const wchar_t* word, const char* name) {
 }
 
 static int Run(void) {
+  const long threadsBefore = OtherThreads();
   const wchar_t* line = GetCommandLineW();
   const wchar_t* word = line;
   const wchar_t* p;
@@ -210,6 +211,7 @@ static int Run(void) {
     Say("usage: tolvane_c_host failures|main|raising\n");
     return 100;
   }
+  WaitForOtherThreads(threadsBefore);
   if (FailedChecks() == 0) Say("all checks passed\n");
   return FailedChecks();
 }

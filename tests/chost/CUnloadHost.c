@@ -64,6 +64,8 @@ static int Run(int duringDownload) {
     DispatchFor(500);
     DeleteFileW((const wchar_t*)file);
   }
+  /* The library's supervisor goes on running in the library it keeps
+  ** loaded, so there are threads to leave behind: this host does not wait. */
   if (FailedChecks() == 0) Say("all checks passed\n");
   return FailedChecks();
 }

@@ -58,16 +58,24 @@ static size_t WideLength(const TolvaneChar* text) {
   return n;
 }
 
+/* Checks the first compared characters of got, of length characters in
+** all, against want (whole, or the beginning of it), and says both when
+** they differ. */
+static void CheckText(const TolvaneChar* got, size_t length, size_t compared, const char* want,
+                      int whole, const char* what) {
+  const int same = SameText(got, compared, want);
+  Check(same, what);
+  if (same) return;
+  Say("  got \"");
+  SayWide(got, length);
+  Say("\"\n  want \"");
+  Say(want);
+  Say(whole ? "\"\n" : "...\"\n");
+}
+
 void CheckWide(const TolvaneChar* got, const char* want, const char* what) {
   const size_t length = WideLength(got);
-  Check(SameText(got, length, want), what);
-  if (!SameText(got, length, want)) {
-    Say("  got \"");
-    SayWide(got, length);
-    Say("\"\n  want \"");
-    Say(want);
-    Say("\"\n");
-  }
+  CheckText(got, length, length, want, 1, what);
 }
 
 static void CheckFailure(const HostFailure* failure, const char* want, int whole, const char* what) {
@@ -87,14 +95,7 @@ static void CheckFailure(const HostFailure* failure, const char* want, int whole
     Say("\n");
     return;
   }
-  Check(SameText(text, compared, want), what);
-  if (!SameText(text, compared, want)) {
-    Say("  got \"");
-    SayWide(text, length);
-    Say("\"\n  want \"");
-    Say(want);
-    Say(whole ? "\"\n" : "...\"\n");
-  }
+  CheckText(text, length, compared, want, whole, what);
 }
 
 void CheckLibraryFailure(const HostFailure* failure, const char* want, const char* what) {
@@ -116,6 +117,28 @@ int Contains(const char* text, const char* needle) {
 }
 
 int FailedChecks(void) { return g_failed; }
+
+long OtherThreads(void) {
+  THREADENTRY32 entry;
+  long count = 0;
+  BOOL more;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  entry.dwSize = sizeof entry;
+  for (more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId() &&
+        entry.th32ThreadID != GetCurrentThreadId()) {
+      ++count;
+    }
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+void WaitForOtherThreads(long count) {
+  const DWORD start = GetTickCount();
+  while (OtherThreads() > count && GetTickCount() - start < 5000) Sleep(1);
+}
 
 void HostKeepFailure(const EXCEPTION_RECORD* record, HostFailure* failure) {
   failure->code = record->ExceptionCode;

@@ -21,4 +21,14 @@ int Contains(const char* text, const char* needle);
 /* The number of failed checks so far. */
 int FailedChecks(void);
 
+/* The threads of this process other than the caller; -1 when the system
+** gives no list. */
+long OtherThreads(void);
+/* Waits, at most about 5 s, until no more than count other threads are
+** left.  Under Wine a process that ends while one of its threads is still
+** starting or ending can die of SIGSEGV, so a host whose checks passed could
+** be reported as crashed: each host waits for the library's threads to go
+** before it ends. */
+void WaitForOtherThreads(long count);
+
 #endif /* HOST_CHECKS_H */

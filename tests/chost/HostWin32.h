@@ -13,6 +13,7 @@
 #if defined(__MINGW32__)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <tlhelp32.h>
 #else
 #define WINAPI __stdcall
 #define IMPORT __declspec(dllimport)
@@ -61,6 +62,21 @@ typedef struct {
 #define FILE_ATTRIBUTE_NORMAL 0x80
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 
+typedef struct {
+  DWORD dwSize;
+  DWORD cntUsage;
+  DWORD th32ThreadID;
+  DWORD th32OwnerProcessID;
+  LONG tpBasePri;
+  LONG tpDeltaPri;
+  DWORD dwFlags;
+} THREADENTRY32;
+#define TH32CS_SNAPTHREAD 0x4
+
+IMPORT HANDLE WINAPI CreateToolhelp32Snapshot(DWORD flags, DWORD process);
+IMPORT BOOL WINAPI Thread32First(HANDLE snapshot, THREADENTRY32* entry);
+IMPORT BOOL WINAPI Thread32Next(HANDLE snapshot, THREADENTRY32* entry);
+IMPORT DWORD WINAPI GetCurrentThreadId(void);
 IMPORT HANDLE WINAPI GetStdHandle(DWORD which);
 IMPORT BOOL WINAPI WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 IMPORT HANDLE WINAPI CreateFileW(const wchar_t* name, DWORD access, DWORD share, void* security,

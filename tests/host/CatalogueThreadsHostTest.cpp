@@ -6,7 +6,6 @@
 // connection that is not serialised.
 #include <atomic>
 #include <latch>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -51,14 +50,8 @@ const Transformed kTransformed[] = {
 
 class CatalogueThreads : public PermissionHostTest {
  protected:
-  void Mismatch(const std::string& what) {
-    std::lock_guard<std::mutex> lock(mismatchesLock_);
-    if (mismatches_.size() < 20) mismatches_.push_back(what);
-  }
-  std::vector<std::string> Mismatches() {
-    std::lock_guard<std::mutex> lock(mismatchesLock_);
-    return mismatches_;
-  }
+  void Mismatch(const std::string& what) { mismatches_.Add(what); }
+  std::vector<std::string> Mismatches() { return mismatches_.All(); }
 
   // Asks every number rounds times, starting at offset, so that the threads
   // ask different numbers at the same moment.
@@ -90,8 +83,7 @@ class CatalogueThreads : public PermissionHostTest {
   }
 
  private:
-  std::mutex mismatchesLock_;
-  std::vector<std::string> mismatches_;
+  ThreadFindings mismatches_;
 };
 
 }  // namespace

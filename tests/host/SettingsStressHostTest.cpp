@@ -9,7 +9,6 @@
 // text that another thread is freeing or rewriting.
 #include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -76,16 +75,8 @@ class SettingsStress : public FontDownloadHost {
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
-  // The first few failures tell what went wrong; a reader that fails at
-  // every call must not fill the memory.
-  void Fail(const std::string& what) {
-    std::lock_guard<std::mutex> lock(failuresLock_);
-    if (failures_.size() < 20) failures_.push_back(what);
-  }
-  std::vector<std::string> Failures() {
-    std::lock_guard<std::mutex> lock(failuresLock_);
-    return failures_;
-  }
+  void Fail(const std::string& what) { failures_.Add(what); }
+  std::vector<std::string> Failures() { return failures_.All(); }
 
   // Every setter, each value taken in turn; offset keeps two setting
   // threads on different values.
@@ -197,8 +188,7 @@ class SettingsStress : public FontDownloadHost {
   std::atomic<int> baseNameSet_[kSetters] = {};
   std::vector<std::thread> threads_;
   std::atomic<bool> finished_{false};
-  std::mutex failuresLock_;
-  std::vector<std::string> failures_;
+  ThreadFindings failures_;
 };
 
 }  // namespace
