@@ -2,19 +2,44 @@
 // thread in its own Thread.cpp.
 #include "platform/Thread.h"
 
+#include "platform/ForcedUnwind.h"
+
 namespace platform {
+
+namespace {
+
+// Threads of the library that were started and whose end is not yet
+// signalled.  Plain data of static storage: nothing at the process's end
+// destroys it under a thread that still runs.
+std::atomic<int> g_running{0};
+
+}  // namespace
+
+bool Thread::AnyRunning() { return g_running.load() > 0; }
+
+void Thread::Starting() { g_running.fetch_add(1); }
+
+void Thread::Uncount() { g_running.fetch_sub(1); }
 
 void Thread::Terminate() { terminated_.store(true); }
 
 void Thread::Run() {
+  // The last steps that touch the library, however the body leaves: a waiter
+  // may free the object as soon as the end is signalled, so the event is kept
+  // alive by a copy of its own.
+  struct End {
+    const WaitHandle ended;
+    ~End() {
+      ended->Signal();
+      Uncount();
+    }
+  } end{handle_};
   try {
     Execute();
+  } catch (const ForcedUnwind&) {
+    throw;
   } catch (...) {
   }
-  // The last step that touches the object: a waiter may free it as soon as
-  // the end is signalled, so the event is kept alive by a copy of its own.
-  const WaitHandle ended = handle_;
-  ended->Signal();
 }
 
 }  // namespace platform

@@ -49,18 +49,31 @@ class Thread {
   // Signalled when the body ends.  Copies stay valid after the thread is freed.
   const WaitHandle& Handle() const { return handle_; }
 
+  // True while some thread of the library runs: from its Start until its
+  // body's end has been signalled, however the body left.  What the threads
+  // share is freed at finalisation only when none runs (a host may end its
+  // process without CmdsUnInit, its threads still running).
+  static bool AnyRunning();
+
  protected:
   Thread();
 
   // The body.  A failure that leaves it ends the thread and is dropped, as
-  // the platform's thread class keeps it from ending the process.
+  // the platform's thread class keeps it from ending the process.  A thread
+  // that the system ends inside it (pthread_exit or a cancellation, inside a
+  // host callback) ends as well, its end signalled as after any body.
   virtual void Execute() = 0;
 
  private:
   struct Native;  // the system thread and what guards its start
   friend struct Native;
-  // Execute, with its failure dropped, then the handle signalled.
+  // Execute, with its failure dropped, then the handle signalled and the
+  // thread no longer counted as running.  Start counts it before the system
+  // thread is made (Starting), and Run's end uncounts it, also when Start
+  // fails to make it (Uncount).
   void Run();
+  static void Starting();
+  static void Uncount();
 
   std::atomic<bool> terminated_{false};
   WaitHandle handle_;

@@ -29,7 +29,13 @@ Thread::~Thread() {
 void Thread::Start() {
   std::lock_guard<std::mutex> lock(native_->control);
   if (native_->started) return;
-  native_->thread = std::thread([this] { Run(); });
+  Starting();
+  try {
+    native_->thread = std::thread([this] { Run(); });
+  } catch (...) {
+    Uncount();
+    throw;
+  }
   native_->started = true;
 }
 

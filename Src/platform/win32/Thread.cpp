@@ -79,8 +79,11 @@ void Thread::Start() {
   if (native_->thread == nullptr) {
     throw std::system_error(static_cast<int>(native_->createError), std::system_category(), "CreateThread");
   }
+  Starting();
   if (ResumeThread(native_->thread) == static_cast<DWORD>(-1)) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "ResumeThread");
+    const DWORD error = GetLastError();
+    Uncount();
+    throw std::system_error(static_cast<int>(error), std::system_category(), "ResumeThread");
   }
   native_->started = true;
 }

@@ -1,0 +1,20 @@
+// The unwinding with which the system ends a thread: pthread_exit, or a
+// cancellation acted upon.  It passes through C++ frames as an exception that
+// only a catch-all sees, and a handler that takes it must rethrow it: ending
+// the handler normally aborts the process.  Every catch-all of the library
+// therefore lets it pass first:
+//
+//   try { ... } catch (const platform::ForcedUnwind&) { throw; } catch (...) { ... }
+//
+// so that the thread ends as its host asked, the library's locks released on
+// the way by their guards.  (On Windows nothing throws it: a thread that ends
+// itself there unwinds no C++ frame.)
+#pragma once
+
+#include <cxxabi.h>
+
+namespace platform {
+
+using ForcedUnwind = abi::__forced_unwind;
+
+}  // namespace platform
