@@ -3,19 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "EventLine.h"
 #include "PrinterSimulator.h"
 
-// The kind, then every text that is not empty, each after one blank:
-// "4 ThdFinished:1", "1", "2 3,0,2500,1024 TotalPackage:3 ...".  The seconds
-// of "Res_DownSeconds:" read as "#", as they depend on the machine's speed.
-// Checks on the way what every event of a download carries: codes A 2 and
-// B 1, and the fixed integers.
+// The events as lines (EventLine).  Checks on the way what every event of a
+// download carries: codes A 2 and B 1, and the fixed integers.
 inline std::vector<std::string> EventLines(const std::vector<PrinterSimulator::Event>& events) {
-  static const std::regex kSeconds("Res_DownSeconds:[0-9]+");
   std::vector<std::string> lines;
   for (const PrinterSimulator::Event& e : events) {
     EXPECT_EQ(e.codeA, 2);
@@ -24,12 +20,10 @@ inline std::vector<std::string> EventLines(const std::vector<PrinterSimulator::E
     EXPECT_EQ(e.oneViaPtr, 1);
     EXPECT_EQ(e.zero1, 0);
     EXPECT_EQ(e.zero2, 0);
-    std::string line = std::to_string(e.kind);
     for (const PrinterSimulator::EventText& text : e.texts) {
       EXPECT_EQ(text.count, static_cast<int32_t>(text.bytes.size()));
-      if (!text.bytes.empty()) line += " " + text.bytes;
     }
-    lines.push_back(std::regex_replace(line, kSeconds, "Res_DownSeconds:#"));
+    lines.push_back(EventLine(e));
   }
   return lines;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Exceptions.h"
+#include "platform/Lasting.h"
 
 namespace platform {
 
@@ -79,8 +80,10 @@ void SkipBlanks(const Text& s, size_t& pos) {
 }  // namespace
 
 FormatSettings& ProcessFormats() {
-  static FormatSettings formats;
-  return formats;
+  // The workers' log lines format their time stamps with it, also while a
+  // host ends its process without CmdsUnInit.
+  static Lasting<FormatSettings> formats;
+  return *formats;
 }
 
 TDateTime EncodeDateTime(const DateTimeParts& p) {

@@ -1,6 +1,7 @@
 // The four life-cycle exports.  None is guarded: a failure reaches the host
 // as raised, and the object that failed stays absent.
 #include "platform/DateTime.h"
+#include "platform/LibraryLife.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/ExportFrame.h"
 #include "runtime/FormClasses.h"
@@ -63,6 +64,8 @@ void TrySetToReady_DbCmn1() {
 }  // namespace
 
 TOLVANE_API void TOLVANE_STDCALL CmdsInit(void) try {
+  // Before any thread starts: a host may unload the library while they run.
+  platform::HoldLibraryLoaded();
   SetProcessFormats();
   OpenOrCreateLogMutex();
   for (Procedure create : kMadeByInit) create();
@@ -92,4 +95,6 @@ TOLVANE_API void TOLVANE_STDCALL CmdsUnInit(void) try {
   for (Procedure free : kFreedByUnInit) free();
   CloseLogMutex();
   UnRegisterFrmUltPrinter();
+  // Every thread of the library has ended: the host's unload may now unload.
+  platform::ReleaseLibraryHold();
 } EXPORT_BOUNDARY

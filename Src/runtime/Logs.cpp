@@ -4,6 +4,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/Lasting.h"
 #include "platform/NamedMutex.h"
 #include "runtime/AnsiText.h"
 #include "runtime/Globals.h"
@@ -12,7 +13,9 @@ namespace {
 
 constexpr char16_t kLogMutexName[] = u"LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876";
 
-std::unique_ptr<platform::NamedMutex> g_logMutex;
+// Held from CmdsInit to CmdsUnInit; a host that ends without CmdsUnInit
+// leaves it to the process's end, as the library's threads still run.
+platform::Lasting<std::unique_ptr<platform::NamedMutex>> g_logMutex;
 
 void AppendLine(const Text& file, const Text& line) {
   platform::AppendToFile(file, UnicodeToAnsi(line) + "\r\n");
@@ -65,9 +68,9 @@ int32_t GetDbSupportStyle() {
 void OpenOrCreateLogMutex() {
   auto handle = platform::NamedMutex::Open(kLogMutexName);
   if (!handle) handle = platform::NamedMutex::Create(kLogMutexName);
-  g_logMutex = std::move(handle);
+  *g_logMutex = std::move(handle);
 }
 
-void CloseLogMutex() { g_logMutex.reset(); }
+void CloseLogMutex() { g_logMutex->reset(); }
 
-bool IsLogMutexOpen() { return g_logMutex != nullptr; }
+bool IsLogMutexOpen() { return *g_logMutex != nullptr; }

@@ -68,6 +68,22 @@
 **     while it builds the catalogue, Cmds_GetPermissionByNo for the numbers
 **     that the catalogue answers, Cmds_TransformPrtName when it asks the
 **     catalogue, and the diagnostic window while it fills its grid.
+**   - A host may end its process at any moment, also without CmdsUnInit,
+**     during a download and inside one of its callbacks: by exit(), a
+**     return from main, or a signal.  The machine-wide mutexes are then
+**     left free or marked abandoned for the next process that takes them,
+**     and the library's threads, which the process's end stops wherever
+**     they are, find what they use in place until then.
+**   - The library stays loaded from CmdsInit to the end of CmdsUnInit: a
+**     host that unloads it meanwhile (dlclose or FreeLibrary without
+**     CmdsUnInit, during a download, inside a callback) leaves it loaded
+**     for the rest of the process, its threads running to their ends,
+**     instead of crashing.  After CmdsUnInit an unload unloads it, and a
+**     new load starts afresh.
+**   - POSIX: a child that fork() makes from a host with the library loaded
+**     calls nothing of the library's until it execs; it may end with exit()
+**     or _exit() wherever the parent stood, and its end leaves the parent's
+**     threads, mutexes and handles alone.
 */
 #ifndef TOLVANE_H
 #define TOLVANE_H
@@ -152,7 +168,8 @@ class TOLVANE_CLASS TObjCmnException : public std::exception {
 ** Starts the library: fixes the process-wide date and time formats
 ** ("yyyy-MM-dd", "hh:nn:ss"), opens or creates the log mutex and makes the
 ** library's service objects.  A second call makes nothing anew.  The thread
-** that calls it owns the library's timer (see TolvaneProcessMessages).
+** that calls it owns the library's timer (see TolvaneProcessMessages).  From
+** here to the end of CmdsUnInit the library keeps itself loaded (above).
 */
 TOLVANE_API void TOLVANE_STDCALL CmdsInit(void);
 
@@ -172,7 +189,8 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetAppIsReady(void);
 ** Shuts the library down: stops its threads and timer and frees every object,
 ** in the reverse order of their making; closes the log mutex.  The ready flag
 ** and the settings keep their values.  The host calls it only after every
-** other call has returned, and afterwards nothing but unloading.  On
+** other call has returned, and afterwards nothing but unloading; it comes
+** before the host's own dlclose or FreeLibrary.  On
 ** Windows it waits for the library's threads to finish their work, so it
 ** must not be called from the host's DllMain; each thread keeps Tolvane.dll
 ** loaded until it has ended, a moment after CmdsUnInit returns, and a host

@@ -5,14 +5,19 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/Lasting.h"
+
 namespace platform {
 
 namespace {
 
 // One lock and one notice for all waitables: a wait for several objects then
-// needs no registration on each of them, and signals are rare.
+// needs no registration on each of them, and signals are rare.  The notice
+// is never destroyed under a thread of the library: destroying a condition
+// variable waits for its waiters, which in a forked child are the parent's
+// and never come, and at an exit without CmdsUnInit still wait.
 std::mutex g_lock;
-std::condition_variable g_signalled;
+Lasting<std::condition_variable> g_signalled;
 
 using Clock = std::chrono::steady_clock;
 
@@ -27,8 +32,8 @@ bool WaitUntil(std::unique_lock<std::mutex>& lock, std::optional<Clock::time_poi
                Found found) {
   while (!found()) {
     if (!deadline) {
-      g_signalled.wait(lock);
-    } else if (g_signalled.wait_until(lock, *deadline) == std::cv_status::timeout) {
+      g_signalled->wait(lock);
+    } else if (g_signalled->wait_until(lock, *deadline) == std::cv_status::timeout) {
       return found();
     }
   }
@@ -50,7 +55,7 @@ void Waitable::Signal() {
     std::lock_guard<std::mutex> lock(g_lock);
     native_->signalled = true;
   }
-  g_signalled.notify_all();
+  g_signalled->notify_all();
 }
 
 bool Waitable::IsSignalled() const {
