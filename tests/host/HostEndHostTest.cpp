@@ -47,9 +47,15 @@ std::string CaseName(const ::testing::TestParamInfo<Ending>& info) {
 }
 
 const Ending kEndings[] = {
-    {"exit-from-main", 0},      {"return-from-main", 0},    {"exit-in-callback", 0},
-    {"signal-in-callback", SIGTERM}, {"dlclose-from-main", 0}, {"dlclose-in-callback", 0},
-    {"fork-from-main", 0},      {"fork-in-callback", 0},
+    {"exit-from-main", 0},
+    {"return-from-main", 0},
+    {"return-while-downloading", 0},
+    {"exit-in-callback", 0},
+    {"signal-in-callback", SIGTERM},
+    {"dlclose-from-main", 0},
+    {"dlclose-in-callback", 0},
+    {"fork-from-main", 0},
+    {"fork-in-callback", 0},
 };
 
 // One run of tolvane_ending_host in a folder of its own, its standard input

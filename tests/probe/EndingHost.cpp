@@ -14,7 +14,9 @@
 //   tolvane_ending_host WAY FONT LOG
 //       starts a download of FONT (host log LOG) and, while its worker is
 //       inside the host's event callback of the first accepted package
-//       (holding the library's event mutex), ends as WAY says (kWays below).
+//       (holding the library's event mutex), ends as WAY says (kWays below);
+//       or, for return-while-downloading, returns from main there and then
+//       while the worker goes on through the process's end.
 //       Exit status 0 when the way ran to its end (for the ways that end by
 //       a signal, the signal), 1 with a message on stderr when a check of the
 //       way failed.
@@ -47,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 HostLibrary* g_lib = nullptr;
 PrinterSimulator* g_sim = nullptr;
 
+// The first package has been accepted.
+std::atomic<bool> g_progressed{false};
 // The worker is inside the event callback, and may go on once released.
 std::atomic<bool> g_inside{false};
 std::atomic<bool> g_released{false};
@@ -118,18 +122,22 @@ pid_t Fork() {
   return child;
 }
 
-// Where a way acts: inside the event callback (on the worker's thread), and
-// then on the main thread; either may be empty.
+// Where a way acts: inside the event callback of the first accepted package
+// (on the worker's thread), and then on the main thread; either may be
+// empty.  With slowEvents, every event takes the host 2 ms, as it does a host
+// that updates its window.
 struct Way {
   const char* name;
   void (*inCallback)();
   void (*onMain)();
+  bool slowEvents = false;
 };
 
 const Way kWays[] = {
     {"exit-from-main", Park, [] { std::exit(0); }},
     // main returns 0 after onMain: see main
     {"return-from-main", Park, nullptr},
+    {"return-while-downloading", nullptr, [] { Await(g_progressed, "the first package"); }, true},
     {"exit-in-callback", [] { std::exit(0); }, AwaitTheEnd},
     {"signal-in-callback", [] { raise(SIGTERM); }, AwaitTheEnd},
     {"dlclose-from-main", Park,
@@ -184,7 +192,11 @@ void StartDownload(const char* font) {
   if (idLen != 32) Fail("no download started");
 }
 
-bool IsFinished(const PrinterSimulator::Event& e) { return EventLine(e) == "4 ThdFinished:1"; }
+// Read without EventLine, whose pattern the process's end may have freed by
+// the time a worker still running sends its next event.
+bool IsFinished(const PrinterSimulator::Event& e) {
+  return e.kind == 4 && e.texts[1].bytes == "ThdFinished:1";
+}
 
 int Download(const char* font, const char* logFile) {
   Start(logFile);
@@ -216,7 +228,10 @@ int End(const Way& way, const char* font, const char* logFile) {
   g_sim->SetEventHandler([](const PrinterSimulator::Event& e) {
     static std::atomic<bool> acted{false};
     if (IsFinished(e)) g_finished = true;
-    if (e.kind == 2 && !acted.exchange(true) && s_way->inCallback != nullptr) s_way->inCallback();
+    if (s_way->slowEvents) usleep(2000);
+    if (e.kind != 2 || acted.exchange(true)) return;
+    g_progressed = true;
+    if (s_way->inCallback != nullptr) s_way->inCallback();
   });
   StartDownload(font);
   if (way.inCallback == Park) Await(g_inside, "the worker inside the event callback");
