@@ -4,22 +4,25 @@
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 std::atomic<PrinterSimulator*> g_current{nullptr};
 
-const std::string kPrefix = "\x1B\x1C& V1 ";
-const std::string kCrLf = "\r\n";
+// Constants of static storage that nothing destroys: a host may return from
+// main while a download's worker still calls the simulator.
+constexpr char kPrefix[] = "\x1B\x1C& V1 ";
+constexpr char kCrLf[] = "\r\n";
 
-bool StartsWith(const std::vector<uint8_t>& bytes, const std::string& text) {
+bool StartsWith(const std::vector<uint8_t>& bytes, std::string_view text) {
   return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
 }
 
 // The quoted key of a getval command, or nothing.
 std::optional<std::string> GetValKey(const std::vector<uint8_t>& command) {
-  const std::string head = kPrefix + "getval \"";
-  const std::string tail = "\"" + kCrLf;
+  const std::string head = std::string(kPrefix) + "getval \"";
+  const std::string tail = std::string("\"") + kCrLf;
   if (!StartsWith(command, head) || command.size() < head.size() + tail.size()) return std::nullopt;
   const std::string text(command.begin(), command.end());
   if (text.compare(text.size() - tail.size(), tail.size(), tail) != 0) return std::nullopt;
@@ -28,7 +31,7 @@ std::optional<std::string> GetValKey(const std::vector<uint8_t>& command) {
 
 // The key number of a numeric getkey command, or nothing.
 std::optional<int16_t> GetKeyNumber(const std::vector<uint8_t>& command) {
-  const std::string head = kPrefix + "getkey" + kCrLf;
+  const std::string head = std::string(kPrefix) + "getkey" + kCrLf;
   if (command.size() != head.size() + 4 || !StartsWith(command, head) || command[18] != 1) {
     return std::nullopt;
   }
@@ -59,7 +62,7 @@ int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
 
 constexpr size_t kPacketHeader = 39;
 // Every font packet begins with the do command "font_download".
-const std::string kFontPacketHead = kPrefix + "do \"font_download\"" + kCrLf;
+constexpr char kFontPacketHead[] = "\x1B\x1C& V1 do \"font_download\"\r\n";
 
 bool Accepts(const std::vector<uint8_t>& answer) {
   return answer.size() == 8 && answer[0] == 0x1B && answer[1] == 0x1C && answer[2] == 0x26 &&
@@ -230,15 +233,15 @@ void PrinterSimulator::Clear() {
 }
 
 std::vector<uint8_t> PrinterSimulator::DoCommand(const std::string& action) {
-  return Bytes(kPrefix + "do \"" + action + "\"" + kCrLf);
+  return Bytes(std::string(kPrefix) + "do \"" + action + "\"" + kCrLf);
 }
 
 std::vector<uint8_t> PrinterSimulator::GetValCommand(const std::string& key) {
-  return Bytes(kPrefix + "getval \"" + key + "\"" + kCrLf);
+  return Bytes(std::string(kPrefix) + "getval \"" + key + "\"" + kCrLf);
 }
 
 std::vector<uint8_t> PrinterSimulator::GetKeyCommand(int16_t keyNo, uint8_t area) {
-  std::vector<uint8_t> command = Bytes(kPrefix + "getkey" + kCrLf);
+  std::vector<uint8_t> command = Bytes(std::string(kPrefix) + "getkey" + kCrLf);
   const auto bits = static_cast<uint16_t>(keyNo);
   command.insert(command.end(),
                  {area, static_cast<uint8_t>(bits & 0xFF), static_cast<uint8_t>(bits >> 8), 0x01});
