@@ -139,7 +139,7 @@ add_custom_command(OUTPUT ${TOLVANE_MSVC_UNLOAD_HOST}
 add_custom_target(tolvane_msvc_hosts ALL
   DEPENDS ${TOLVANE_MSVC_HOST} ${TOLVANE_MSVC_UNLOAD_HOST} ${TOLVANE_MSVC_HEADER_CHECK})
 
-foreach(scenario failures main raising)
+foreach(scenario failures main raising heap)
   add_test(NAME CHost.Mingw.${scenario} COMMAND tolvane_c_host ${scenario})
   add_test(NAME CHost.Msvc.${scenario} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${TOLVANE_MSVC_HOST}
     ${scenario})

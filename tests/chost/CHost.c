@@ -187,6 +187,87 @@ static void RaisingCallbacks(void) {
   DeleteFileW(logPath);
 }
 
+/* The bytes in use on the heap of msvcrt.dll, whose malloc the library's
+** C++ run time (libstdc++'s operator new) allocates from; -1 when it cannot
+** be walked. */
+static long RunTimeHeapBytes(void) {
+  typedef intptr_t(__cdecl * HeapHandleOf)(void);
+  const HMODULE runTime = GetModuleHandleW(L"msvcrt.dll");
+  const HeapHandleOf heapHandle =
+      runTime == NULL ? NULL : (HeapHandleOf)GetProcAddress(runTime, "_get_heap_handle");
+  PROCESS_HEAP_ENTRY entry;
+  HANDLE heap;
+  long bytes = 0;
+  if (heapHandle == NULL) return -1;
+  heap = (HANDLE)heapHandle();
+  if (!HeapLock(heap)) return -1;
+  entry.lpData = NULL;
+  while (HeapWalk(heap, &entry)) {
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) bytes += (long)entry.cbData;
+  }
+  HeapUnlock(heap);
+  return bytes;
+}
+
+/* One failure of the library that reaches the host as its structured
+** exception. */
+static int FailOnce(void) {
+  HostFailure failure;
+  return HostCall(ConvertNotHexadecimal, NULL, &failure) == 1 && failure.code == TOLVANE_EXCEPTION_CODE;
+}
+
+static DWORD WINAPI FailOnceOnThread(void* failed) {
+  if (!FailOnce()) ++*(volatile long*)failed;
+  return 0;
+}
+
+/* Threads that each fail once, one after the other; how many did not see
+** their failure. */
+static long FailOnNewThreads(long threads) {
+  volatile long failed = 0;
+  long i;
+  for (i = 0; i < threads; ++i) {
+    const HANDLE thread = CreateThread(NULL, 0, FailOnceOnThread, (void*)&failed, 0, NULL);
+    if (thread == NULL) return threads - i + failed;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  return failed;
+}
+
+/* Checks that the run time's heap grew by at most allowed bytes since
+** before, and says how much it grew. */
+static void CheckHeapGrowth(long before, long allowed, const char* what) {
+  const long after = RunTimeHeapBytes();
+  Check(after >= 0 && after - before <= allowed, what);
+  Say("  msvcrt's heap grew by ");
+  SayNumber(after - before);
+  Say(" bytes: ");
+  Say(what);
+  Say("\n");
+}
+
+/* A failure that leaves through the structured exception leaves nothing
+** allocated on the run time's heap (the thread's message lies on the
+** system's heap), neither on one thread nor on many.  The first failures of
+** the process and of a thread let the run time make what it keeps; a few
+** bytes more are allowed, far less than a message that one failure in ten
+** left behind. */
+static void FailuresLeaveTheHeapAsItWas(void) {
+  enum { kFailures = 3000, kThreads = 300, kAllowed = 1024 };
+  long i, before, failed = 0;
+  for (i = 0; i < 20; ++i) failed += !FailOnce();
+  failed += FailOnNewThreads(20);
+  before = RunTimeHeapBytes();
+  Check(before > 0, "msvcrt's heap can be walked");
+  for (i = 0; i < kFailures; ++i) failed += !FailOnce();
+  CheckHeapGrowth(before, kAllowed, "3000 failures on one thread");
+  before = RunTimeHeapBytes();
+  failed += FailOnNewThreads(kThreads);
+  CheckHeapGrowth(before, kAllowed, "300 threads that each failed once");
+  Check(failed == 0, "every failure reached the host as the structured exception");
+}
+
 /* Whether the zero-terminated word is name. */
 static int IsWord(const wchar_t* word, const char* name) {
   while (*name != 0 && *word == (wchar_t)*name) ++word, ++name;
@@ -207,8 +288,10 @@ static int Run(void) {
     MainPaths();
   } else if (IsWord(word, "raising")) {
     RaisingCallbacks();
+  } else if (IsWord(word, "heap")) {
+    FailuresLeaveTheHeapAsItWas();
   } else {
-    Say("usage: tolvane_c_host failures|main|raising\n");
+    Say("usage: tolvane_c_host failures|main|raising|heap\n");
     return 100;
   }
   WaitForOtherThreads(threadsBefore);
