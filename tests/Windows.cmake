@@ -162,6 +162,19 @@ foreach(scenario unload unload-download)
     ${TOLVANE_MSVC_UNLOAD_HOST} ${scenario})
 endforeach()
 
+# Hosts that end inside their event callback, each followed by a host that
+# must take the abandoned event mutex over: tests/probe drives the C hosts
+# of both builds.  The first holds the event mutex of the run's wineserver
+# until it ends, and a fault could make that long: nothing else of the run
+# runs meanwhile.
+add_executable(tolvane_event_end_probe ${CMAKE_CURRENT_SOURCE_DIR}/probe/EventCallbackEndProbe.cpp)
+target_include_directories(tolvane_event_end_probe PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+add_dependencies(tolvane_event_end_probe tolvane_c_host tolvane_msvc_hosts)
+add_test(NAME EndInsideTheEventCallback.TheNextHostTakesTheEventMutexOver
+  COMMAND tolvane_event_end_probe tolvane_msvc_host.exe tolvane_c_host.exe)
+set_tests_properties(EndInsideTheEventCallback.TheNextHostTakesTheEventMutexOver PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 600)
+
 # A host that unloads the library without CmdsUnInit and goes on: once right
 # after CmdsInit, once while a font download runs.  Its exit status tells.
 add_executable(tolvane_unload_probe ${CMAKE_CURRENT_SOURCE_DIR}/probe/UnloadProbe.cpp)

@@ -268,6 +268,40 @@ static void FailuresLeaveTheHeapAsItWas(void) {
   Check(failed == 0, "every failure reached the host as the structured exception");
 }
 
+/* Whether another thread holds the machine-wide event mutex. */
+static int EventMutexHeldElsewhere(void) {
+  const HANDLE mutex = OpenMutexW(SYNCHRONIZE, 0, L"CED_Mutex_EAB51DB13819401C8A286A5ACFB36558");
+  DWORD got;
+  if (mutex == NULL) return 0;
+  got = WaitForSingleObject(mutex, 0);
+  if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  return got == WAIT_TIMEOUT;
+}
+
+/* The first host of a pair that a driver starts (tests/probe): it ends by
+** returning from its main, without CmdsUnInit, while a download's worker is
+** inside its event callback, which the worker entered holding the event
+** mutex.  The system ends the worker with the process, so the mutex is left
+** abandoned, for the next host to take over.  The font file is the one
+** that TOLVANE_END_HOST_FONT names; the driver removes it. */
+static void EndInsideAnEvent(void) {
+  static wchar_t file[300];
+  TolvaneChar message[16];
+  uint8_t id[32];
+  int32_t messageLength = -1, idLength = -1;
+  const DWORD start = GetTickCount();
+  const DWORD length = GetEnvironmentVariableW(L"TOLVANE_END_HOST_FONT", file, sizeof file / sizeof file[0]);
+  Check(length > 0 && length < sizeof file / sizeof file[0], "TOLVANE_END_HOST_FONT names the font file");
+  StartLibrary();
+  g_stayOnEvent = "OpenPortState:1";
+  Cmds_PrtDown_FontLib_font_download((const TolvaneChar*)file, message, &messageLength, id, &idLength);
+  Check(messageLength == 0 && idLength == 32, "the download starts");
+  while (!g_inStayingEvent && GetTickCount() - start < 30000) Sleep(1);
+  Check(g_inStayingEvent, "the worker is inside the event callback");
+  Check(EventMutexHeldElsewhere(), "the worker holds the event mutex");
+}
+
 /* Whether the zero-terminated word is name. */
 static int IsWord(const wchar_t* word, const char* name) {
   while (*name != 0 && *word == (wchar_t)*name) ++word, ++name;
@@ -290,8 +324,12 @@ static int Run(void) {
     RaisingCallbacks();
   } else if (IsWord(word, "heap")) {
     FailuresLeaveTheHeapAsItWas();
+  } else if (IsWord(word, "end-in-event")) {
+    EndInsideAnEvent();
+    if (FailedChecks() == 0) Say("all checks passed, ending inside the event callback\n");
+    return FailedChecks();
   } else {
-    Say("usage: tolvane_c_host failures|main|raising|heap\n");
+    Say("usage: tolvane_c_host failures|main|raising|heap|end-in-event\n");
     return 100;
   }
   WaitForOtherThreads(threadsBefore);

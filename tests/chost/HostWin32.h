@@ -87,6 +87,10 @@ typedef struct {
 
 typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(void* parameter);
 #define INFINITE 0xFFFFFFFFUL
+#define WAIT_OBJECT_0 0UL
+#define WAIT_ABANDONED 0x80UL
+#define WAIT_TIMEOUT 0x102UL
+#define SYNCHRONIZE 0x00100000UL
 
 IMPORT HANDLE WINAPI CreateToolhelp32Snapshot(DWORD flags, DWORD process);
 IMPORT BOOL WINAPI Thread32First(HANDLE snapshot, THREADENTRY32* entry);
@@ -113,6 +117,9 @@ IMPORT BOOL WINAPI HeapWalk(HANDLE heap, PROCESS_HEAP_ENTRY* entry);
 IMPORT HANDLE WINAPI CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start,
                                   void* parameter, DWORD flags, DWORD* id);
 IMPORT DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD ms);
+IMPORT HANDLE WINAPI OpenMutexW(DWORD access, BOOL inherit, const wchar_t* name);
+IMPORT BOOL WINAPI ReleaseMutex(HANDLE mutex);
+IMPORT DWORD WINAPI GetEnvironmentVariableW(const wchar_t* name, wchar_t* buffer, DWORD size);
 IMPORT DWORD WINAPI GetTickCount(void);
 IMPORT DWORD WINAPI GetCurrentProcessId(void);
 IMPORT void WINAPI RaiseException(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* arguments);
