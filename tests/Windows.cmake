@@ -28,15 +28,6 @@ target_link_libraries(tolvane_mutex_child PRIVATE tolvane_core)
 target_compile_definitions(tolvane_unit_tests PRIVATE
   TOLVANE_MUTEX_CHILD_PATH="$<TARGET_FILE_NAME:tolvane_mutex_child>")
 add_dependencies(tolvane_unit_tests tolvane_mutex_child)
-# The test of the user's proxy sets the user's Internet settings of the
-# run's one Wine prefix for a moment: every test that asks a web service
-# holds a lock with it, so that none of them ever meets that setting.
-set(TOLVANE_WEB_LOCK PROPERTIES RESOURCE_LOCK user-internet-settings)
-set(TOLVANE_WEB_UNIT_TESTS "HttpClient.*:FirmwareQuery.*:UserProxyQuery.*")
-gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-  TEST_FILTER "-${TOLVANE_WEB_UNIT_TESTS}")
-gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-  TEST_FILTER "${TOLVANE_WEB_UNIT_TESTS}" ${TOLVANE_WEB_LOCK})
 
 # Host tests load Tolvane.dll with LoadLibraryW and call the exports by name.
 # They link SQLite's amalgamation to read the database copies.
@@ -50,11 +41,19 @@ target_include_directories(tolvane_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR
 target_compile_definitions(tolvane_host_tests PRIVATE
   TOLVANE_SAMPLE_HOST_PATH="$<TARGET_FILE_NAME:tolvane_sample_host>")
 add_dependencies(tolvane_host_tests tolvane_sample_host tolvane_refusing_inserts)
-set(TOLVANE_WEB_HOST_TESTS "FirmwareHostTest.*:*FirmwareFailureHostTest.*")
-gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-  TEST_FILTER "-${TOLVANE_WEB_HOST_TESTS}")
-gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-  TEST_FILTER "${TOLVANE_WEB_HOST_TESTS}" ${TOLVANE_WEB_LOCK})
+
+# The test of the user's proxy sets the user's Internet settings of the
+# run's one Wine prefix for a moment: the tests that ask a web service (by
+# GoogleTest filter) hold one lock with it, so that none of them ever meets
+# that setting.
+set(TOLVANE_WEB_TESTS_unit "HttpClient.*:FirmwareQuery.*:UserProxyQuery.*")
+set(TOLVANE_WEB_TESTS_host "FirmwareHostTest.*:*FirmwareFailureHostTest.*")
+foreach(kind unit host)
+  gtest_discover_tests(tolvane_${kind}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-${TOLVANE_WEB_TESTS_${kind}}")
+  gtest_discover_tests(tolvane_${kind}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_FILTER "${TOLVANE_WEB_TESTS_${kind}}" PROPERTIES RESOURCE_LOCK user-internet-settings)
+endforeach()
 
 # The tests that make SQLite refuse inserts load this variant of the library
 # in place of Tolvane.dll, since the library's SQLite is compiled in, out of

@@ -117,6 +117,8 @@ void OnTerminate() {
 }  // namespace
 
 void RethrowFromExport(Text (*message)()) {
+  // A host without a C++ handler never comes back into this frame: the text
+  // is to be gone before the rethrow.
   {
     const Text text = message();
     t_leaving = KeepMessage(text) ? HandledObject() : nullptr;
