@@ -64,7 +64,8 @@
 **     (an access violation, a division by zero, a stack overflow) is taken
 **     the same way ("External exception C0000005"): the library stays
 **     sound, but what the fault did to the host's own state is the host's
-**     to judge.  Only a callback that calls a function of the library that
+**     to judge.  Of the structured exceptions only the library's own keeps
+**     its message: a callback that calls a function of the library that
 **     fails, and lets that failure leave the callback, fails with the
 **     failure's own message.
 **   - On 32-bit Windows every function and every callback is stdcall
