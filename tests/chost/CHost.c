@@ -250,9 +250,9 @@ static void CheckHeapGrowth(long before, long allowed, const char* what) {
 /* A failure that leaves through the structured exception leaves nothing
 ** allocated on the run time's heap (the thread's message lies on the
 ** system's heap), neither on one thread nor on many.  The first failures of
-** the process and of a thread let the run time make what it keeps; a few
-** bytes more are allowed, far less than a message that one failure in ten
-** left behind. */
+** the process and of threads let the run time make what it keeps; beyond
+** that a few bytes are allowed, far fewer than one failure in ten would
+** leave if it left its message. */
 static void FailuresLeaveTheHeapAsItWas(void) {
   enum { kFailures = 3000, kThreads = 300, kAllowed = 1024 };
   long i, before, failed = 0;
@@ -261,10 +261,10 @@ static void FailuresLeaveTheHeapAsItWas(void) {
   before = RunTimeHeapBytes();
   Check(before > 0, "msvcrt's heap can be walked");
   for (i = 0; i < kFailures; ++i) failed += !FailOnce();
-  CheckHeapGrowth(before, kAllowed, "3000 failures on one thread");
+  CheckHeapGrowth(before, kAllowed, "failures on one thread");
   before = RunTimeHeapBytes();
   failed += FailOnNewThreads(kThreads);
-  CheckHeapGrowth(before, kAllowed, "300 threads that each failed once");
+  CheckHeapGrowth(before, kAllowed, "threads that each failed once");
   Check(failed == 0, "every failure reached the host as the structured exception");
 }
 
