@@ -28,7 +28,6 @@ target_link_libraries(tolvane_mutex_child PRIVATE tolvane_core)
 target_compile_definitions(tolvane_unit_tests PRIVATE
   TOLVANE_MUTEX_CHILD_PATH="$<TARGET_FILE_NAME:tolvane_mutex_child>")
 add_dependencies(tolvane_unit_tests tolvane_mutex_child)
-gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 
 # Host tests load Tolvane.dll with LoadLibraryW and call the exports by name.
 # They link SQLite's amalgamation to read the database copies.
@@ -43,7 +42,19 @@ target_include_directories(tolvane_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR
 target_compile_definitions(tolvane_host_tests PRIVATE
   TOLVANE_SAMPLE_HOST_PATH="$<TARGET_FILE_NAME:tolvane_sample_host>")
 add_dependencies(tolvane_host_tests tolvane_sample_host tolvane_refusing_inserts)
-gtest_discover_tests(tolvane_host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# The test of the user's proxy sets the user's Internet settings of the
+# run's one Wine prefix for a moment: the tests that ask a web service (by
+# GoogleTest filter) hold one lock with it, so that none of them ever meets
+# that setting.
+set(TOLVANE_WEB_TESTS_unit "HttpClient.*:FirmwareQuery.*:UserProxyQuery.*")
+set(TOLVANE_WEB_TESTS_host "FirmwareHostTest.*:*FirmwareFailureHostTest.*")
+foreach(kind unit host)
+  gtest_discover_tests(tolvane_${kind}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-${TOLVANE_WEB_TESTS_${kind}}")
+  gtest_discover_tests(tolvane_${kind}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_FILTER "${TOLVANE_WEB_TESTS_${kind}}" PROPERTIES RESOURCE_LOCK user-internet-settings)
+endforeach()
 
 # The tests that make SQLite refuse inserts load this variant of the library
 # in place of Tolvane.dll, since the library's SQLite is compiled in, out of
@@ -140,7 +151,7 @@ add_custom_command(OUTPUT ${TOLVANE_MSVC_UNLOAD_HOST}
 add_custom_target(tolvane_msvc_hosts ALL
   DEPENDS ${TOLVANE_MSVC_HOST} ${TOLVANE_MSVC_UNLOAD_HOST} ${TOLVANE_MSVC_HEADER_CHECK})
 
-foreach(scenario failures main raising)
+foreach(scenario failures main raising heap)
   add_test(NAME CHost.Mingw.${scenario} COMMAND tolvane_c_host ${scenario})
   add_test(NAME CHost.Msvc.${scenario} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${TOLVANE_MSVC_HOST}
     ${scenario})
@@ -150,6 +161,19 @@ foreach(scenario unload unload-download)
   add_test(NAME CHost.Msvc.${scenario} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR}
     ${TOLVANE_MSVC_UNLOAD_HOST} ${scenario})
 endforeach()
+
+# Hosts that end inside their event callback, each followed by a host that
+# must take the abandoned event mutex over: tests/probe drives the C hosts
+# of both builds.  The first holds the event mutex of the run's wineserver
+# until it ends, and a fault could make that long: nothing else of the run
+# runs meanwhile.
+add_executable(tolvane_event_end_probe ${CMAKE_CURRENT_SOURCE_DIR}/probe/EventCallbackEndProbe.cpp)
+target_include_directories(tolvane_event_end_probe PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+add_dependencies(tolvane_event_end_probe tolvane_c_host tolvane_msvc_hosts)
+add_test(NAME EndInsideTheEventCallback.TheNextHostTakesTheEventMutexOver
+  COMMAND tolvane_event_end_probe tolvane_msvc_host.exe tolvane_c_host.exe)
+set_tests_properties(EndInsideTheEventCallback.TheNextHostTakesTheEventMutexOver PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 600)
 
 # A host that unloads the library without CmdsUnInit and goes on: once right
 # after CmdsInit, once while a font download runs.  Its exit status tells.

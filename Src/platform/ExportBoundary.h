@@ -20,10 +20,13 @@ namespace platform {
 // valid until the same thread calls into the library again.
 constexpr uint32_t kExportFailureCode = 0xE0544C56u;
 
-// Rethrows the exception being handled, whose message is message, out of
-// an export.  Call it only inside a catch handler, at the outermost level of
-// an export's body, when everything the body holds has been released: on
-// Windows a host without a C++ handler continues only in its own frames.
-[[noreturn]] void RethrowFromExport(const Text& message);
+// Rethrows the exception being handled out of an export; message() gives
+// its text, the structured exception's message on Windows.  Call it only
+// inside a catch handler, at the outermost level of an export's body, when
+// everything the body holds has been released, and hold nothing across the
+// call, not even a temporary of its own expression: on Windows a host
+// without a C++ handler continues in its own frames, and no destructor of a
+// frame of the library between the handler and the host ever runs.
+[[noreturn]] void RethrowFromExport(Text (*message)());
 
 }  // namespace platform

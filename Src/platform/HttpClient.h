@@ -63,7 +63,7 @@ class HttpClient {
   Text Get(const Text& url);
 
  private:
-  void* handle_;  // each side's own: libcurl's easy handle, or the WinHTTP session
+  void* handle_;  // each side's own: libcurl's easy handle, or WinHTTP as the client uses it
 };
 
 }  // namespace platform

@@ -15,6 +15,6 @@ void CopyToWideBuffer(const Text& text, TolvaneChar* buffer) {
   std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(char16_t));
 }
 
-void LeaveExport() { platform::RethrowFromExport(CaughtMessage()); }
+void LeaveExport() { platform::RethrowFromExport(&CaughtMessage); }
 
 static_assert(platform::kExportFailureCode == TOLVANE_EXCEPTION_CODE);

@@ -40,21 +40,32 @@
 **     UTF-16 for another std::exception), and
 **     ExceptionInformation[TOLVANE_EXCEPTION_LENGTH] its length in
 **     characters.  The text stays valid until the same thread calls into
-**     the library again.  The library, its locks and its objects stay
-**     usable after such a failure.
+**     the library again: it lies in one buffer that the library keeps for
+**     each thread, on the system's heap, until the thread's next failure,
+**     its end or the library's unload; nothing else of the failure stays
+**     allocated.  The library, its locks and its objects stay usable after
+**     such a failure.
 **   - A host callback's failure is whatever the callback raises: a C++
-**     exception, or on Windows a structured exception (a Delphi or .NET
-**     exception, an MSVC C++ exception, RaiseException).  The library calls
-**     every callback inside a frame of its own that takes either, and
-**     handles it where it handles a failing callback (see the port calls,
-**     the font download and the event callback).  The callback's own
-**     frames are unwound first, so its clean-up runs.  On Windows a
-**     hardware fault inside a callback (an access violation, a division by
-**     zero, a stack overflow) is taken the same way, as that callback's
-**     failure, with the message "External exception " + its code in eight
-**     hexadecimal digits ("External exception C0000005"): the library stays
+**     exception, or on Windows a structured exception (a Delphi, Free
+**     Pascal or .NET exception, an MSVC C++ exception, RaiseException).
+**     The library calls every callback inside a frame of its own that takes
+**     either, and handles it where it handles a failing callback (see the
+**     port calls, the font download and the event callback).  The
+**     callback's own frames are unwound first, so its clean-up runs.  On
+**     Windows every such foreign exception is that callback's failure with
+**     the message "External exception " + its code in eight hexadecimal
+**     digits: "External exception 0EEDFADE" for a Delphi exception,
+**     "External exception E06D7363" for an MSVC C++ exception.  The library
+**     does not free the exception's object (a Delphi or .NET exception
+**     object, the object an MSVC program threw): the handler of the host's
+**     language, which would free it, never runs, and freeing it belongs to
+**     that language; a host that must not lose it catches its own
+**     exceptions inside the callback.  A hardware fault inside a callback
+**     (an access violation, a division by zero, a stack overflow) is taken
+**     the same way ("External exception C0000005"): the library stays
 **     sound, but what the fault did to the host's own state is the host's
-**     to judge.  A callback that calls a function of the library that
+**     to judge.  Of the structured exceptions only the library's own keeps
+**     its message: a callback that calls a function of the library that
 **     fails, and lets that failure leave the callback, fails with the
 **     failure's own message.
 **   - On 32-bit Windows every function and every callback is stdcall

@@ -187,6 +187,121 @@ static void RaisingCallbacks(void) {
   DeleteFileW(logPath);
 }
 
+/* The bytes in use on the heap of msvcrt.dll, whose malloc the library's
+** C++ run time (libstdc++'s operator new) allocates from; -1 when it cannot
+** be walked. */
+static long RunTimeHeapBytes(void) {
+  typedef intptr_t(__cdecl * HeapHandleOf)(void);
+  const HMODULE runTime = GetModuleHandleW(L"msvcrt.dll");
+  const HeapHandleOf heapHandle =
+      runTime == NULL ? NULL : (HeapHandleOf)GetProcAddress(runTime, "_get_heap_handle");
+  PROCESS_HEAP_ENTRY entry;
+  HANDLE heap;
+  long bytes = 0;
+  if (heapHandle == NULL) return -1;
+  heap = (HANDLE)heapHandle();
+  if (!HeapLock(heap)) return -1;
+  entry.lpData = NULL;
+  while (HeapWalk(heap, &entry)) {
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) bytes += (long)entry.cbData;
+  }
+  HeapUnlock(heap);
+  return bytes;
+}
+
+/* One failure of the library that reaches the host as its structured
+** exception. */
+static int FailOnce(void) {
+  HostFailure failure;
+  return HostCall(ConvertNotHexadecimal, NULL, &failure) == 1 && failure.code == TOLVANE_EXCEPTION_CODE;
+}
+
+static DWORD WINAPI FailOnceOnThread(void* failed) {
+  if (!FailOnce()) ++*(volatile long*)failed;
+  return 0;
+}
+
+/* Threads that each fail once, one after the other; how many did not see
+** their failure. */
+static long FailOnNewThreads(long threads) {
+  volatile long failed = 0;
+  long i;
+  for (i = 0; i < threads; ++i) {
+    const HANDLE thread = CreateThread(NULL, 0, FailOnceOnThread, (void*)&failed, 0, NULL);
+    if (thread == NULL) return threads - i + failed;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  return failed;
+}
+
+/* Checks that the run time's heap grew by at most allowed bytes since
+** before, and says how much it grew. */
+static void CheckHeapGrowth(long before, long allowed, const char* what) {
+  const long after = RunTimeHeapBytes();
+  Check(after >= 0 && after - before <= allowed, what);
+  Say("  msvcrt's heap grew by ");
+  SayNumber(after - before);
+  Say(" bytes: ");
+  Say(what);
+  Say("\n");
+}
+
+/* A failure that leaves through the structured exception leaves nothing
+** allocated on the run time's heap (the thread's message lies on the
+** system's heap), neither on one thread nor on many.  The first failures of
+** the process and of threads let the run time make what it keeps; beyond
+** that a few bytes are allowed, far fewer than one failure in ten would
+** leave if it left its message. */
+static void FailuresLeaveTheHeapAsItWas(void) {
+  enum { kFailures = 3000, kThreads = 300, kAllowed = 1024 };
+  long i, before, failed = 0;
+  for (i = 0; i < 20; ++i) failed += !FailOnce();
+  failed += FailOnNewThreads(20);
+  before = RunTimeHeapBytes();
+  Check(before > 0, "msvcrt's heap can be walked");
+  for (i = 0; i < kFailures; ++i) failed += !FailOnce();
+  CheckHeapGrowth(before, kAllowed, "failures on one thread");
+  before = RunTimeHeapBytes();
+  failed += FailOnNewThreads(kThreads);
+  CheckHeapGrowth(before, kAllowed, "threads that each failed once");
+  Check(failed == 0, "every failure reached the host as the structured exception");
+}
+
+/* Whether another thread holds the machine-wide event mutex. */
+static int EventMutexHeldElsewhere(void) {
+  const HANDLE mutex = OpenMutexW(SYNCHRONIZE, 0, L"CED_Mutex_EAB51DB13819401C8A286A5ACFB36558");
+  DWORD got;
+  if (mutex == NULL) return 0;
+  got = WaitForSingleObject(mutex, 0);
+  if (got == WAIT_OBJECT_0 || got == WAIT_ABANDONED) ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  return got == WAIT_TIMEOUT;
+}
+
+/* The first host of a pair that a driver starts (tests/probe): it ends by
+** returning from its main, without CmdsUnInit, while a download's worker is
+** inside its event callback, which the worker entered holding the event
+** mutex.  The system ends the worker with the process, so the mutex is left
+** abandoned, for the next host to take over.  The font file is the one
+** that TOLVANE_END_HOST_FONT names; the driver removes it. */
+static void EndInsideAnEvent(void) {
+  static wchar_t file[300];
+  TolvaneChar message[16];
+  uint8_t id[32];
+  int32_t messageLength = -1, idLength = -1;
+  const DWORD start = GetTickCount();
+  const DWORD length = GetEnvironmentVariableW(L"TOLVANE_END_HOST_FONT", file, sizeof file / sizeof file[0]);
+  Check(length > 0 && length < sizeof file / sizeof file[0], "TOLVANE_END_HOST_FONT names the font file");
+  StartLibrary();
+  g_stayOnEvent = "OpenPortState:1";
+  Cmds_PrtDown_FontLib_font_download((const TolvaneChar*)file, message, &messageLength, id, &idLength);
+  Check(messageLength == 0 && idLength == 32, "the download starts");
+  while (!g_inStayingEvent && GetTickCount() - start < 30000) Sleep(1);
+  Check(g_inStayingEvent, "the worker is inside the event callback");
+  Check(EventMutexHeldElsewhere(), "the worker holds the event mutex");
+}
+
 /* Whether the zero-terminated word is name. */
 static int IsWord(const wchar_t* word, const char* name) {
   while (*name != 0 && *word == (wchar_t)*name) ++word, ++name;
@@ -207,8 +322,14 @@ static int Run(void) {
     MainPaths();
   } else if (IsWord(word, "raising")) {
     RaisingCallbacks();
+  } else if (IsWord(word, "heap")) {
+    FailuresLeaveTheHeapAsItWas();
+  } else if (IsWord(word, "end-in-event")) {
+    EndInsideAnEvent();
+    if (FailedChecks() == 0) Say("all checks passed, ending inside the event callback\n");
+    return FailedChecks();
   } else {
-    Say("usage: tolvane_c_host failures|main|raising\n");
+    Say("usage: tolvane_c_host failures|main|raising|heap|end-in-event\n");
     return 100;
   }
   WaitForOtherThreads(threadsBefore);

@@ -5,6 +5,8 @@
 volatile PrinterFault g_writeFault = kFaultNone;
 volatile PrinterFault g_readFault = kFaultNone;
 const char* volatile g_raiseOnEvent = NULL;
+const char* volatile g_stayOnEvent = NULL;
+volatile long g_inStayingEvent = 0;
 volatile DWORD g_readPauseMs = 0;
 volatile long g_writes = 0;
 
@@ -119,6 +121,7 @@ TolvaneBool TOLVANE_STDCALL HostEvent(uint8_t* Text0, int32_t* Text0LenPtr, int3
                                       int32_t Text6Len) {
   int32_t i;
   const char* raiseOn = g_raiseOnEvent;
+  const char* stayOn = g_stayOnEvent;
   (void)Text0, (void)Text0LenPtr, (void)Text0Len, (void)Field, (void)OnePtr, (void)One;
   (void)CodeA, (void)CodeBPtr, (void)KindPtr, (void)ZeroPtr1, (void)ZeroPtr2, (void)Text1LenPtr;
   (void)Text2, (void)Text2LenPtr, (void)Text2Len, (void)Text3, (void)Text3LenPtr, (void)Text3Len;
@@ -132,6 +135,10 @@ TolvaneBool TOLVANE_STDCALL HostEvent(uint8_t* Text0, int32_t* Text0LenPtr, int3
   g_events[g_eventsLength] = 0;
   ReleaseSRWLockExclusive(&g_lock);
   if (raiseOn != NULL && SameBytes(Text1, Text1Len, raiseOn)) Fail(kFaultRaise);
+  if (stayOn != NULL && SameBytes(Text1, Text1Len, stayOn)) {
+    g_inStayingEvent = 1;
+    for (;;) Sleep(INFINITE);
+  }
   return 1;
 }
 

@@ -24,6 +24,10 @@ extern volatile PrinterFault g_writeFault;
 extern volatile PrinterFault g_readFault;
 /* An event whose text 1 is this raises (after it was recorded). */
 extern const char* volatile g_raiseOnEvent;
+/* An event whose text 1 is this never returns: its callback sets
+** g_inStayingEvent and stays (after the event was recorded). */
+extern const char* volatile g_stayOnEvent;
+extern volatile long g_inStayingEvent;
 /* Milliseconds each read of the printer takes. */
 extern volatile DWORD g_readPauseMs;
 extern volatile long g_writes;

@@ -21,6 +21,8 @@ typedef unsigned long DWORD;
 typedef int BOOL;
 typedef long LONG;
 typedef unsigned int UINT;
+typedef unsigned char BYTE;
+typedef unsigned short WORD;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
@@ -73,6 +75,23 @@ typedef struct {
 } THREADENTRY32;
 #define TH32CS_SNAPTHREAD 0x4
 
+typedef struct {
+  void* lpData;
+  DWORD cbData;
+  BYTE cbOverhead;
+  BYTE iRegionIndex;
+  WORD wFlags;
+  DWORD blockOrRegion[4]; /* the union of the system's declaration */
+} PROCESS_HEAP_ENTRY;
+#define PROCESS_HEAP_ENTRY_BUSY 0x0004
+
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(void* parameter);
+#define INFINITE 0xFFFFFFFFUL
+#define WAIT_OBJECT_0 0UL
+#define WAIT_ABANDONED 0x80UL
+#define WAIT_TIMEOUT 0x102UL
+#define SYNCHRONIZE 0x00100000UL
+
 IMPORT HANDLE WINAPI CreateToolhelp32Snapshot(DWORD flags, DWORD process);
 IMPORT BOOL WINAPI Thread32First(HANDLE snapshot, THREADENTRY32* entry);
 IMPORT BOOL WINAPI Thread32Next(HANDLE snapshot, THREADENTRY32* entry);
@@ -91,6 +110,16 @@ IMPORT HMODULE WINAPI LoadLibraryW(const wchar_t* name);
 IMPORT FARPROC WINAPI GetProcAddress(HMODULE module, const char* name);
 IMPORT BOOL WINAPI FreeLibrary(HMODULE module);
 IMPORT void WINAPI Sleep(DWORD ms);
+IMPORT HMODULE WINAPI GetModuleHandleW(const wchar_t* name);
+IMPORT BOOL WINAPI HeapLock(HANDLE heap);
+IMPORT BOOL WINAPI HeapUnlock(HANDLE heap);
+IMPORT BOOL WINAPI HeapWalk(HANDLE heap, PROCESS_HEAP_ENTRY* entry);
+IMPORT HANDLE WINAPI CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE start,
+                                  void* parameter, DWORD flags, DWORD* id);
+IMPORT DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD ms);
+IMPORT HANDLE WINAPI OpenMutexW(DWORD access, BOOL inherit, const wchar_t* name);
+IMPORT BOOL WINAPI ReleaseMutex(HANDLE mutex);
+IMPORT DWORD WINAPI GetEnvironmentVariableW(const wchar_t* name, wchar_t* buffer, DWORD size);
 IMPORT DWORD WINAPI GetTickCount(void);
 IMPORT DWORD WINAPI GetCurrentProcessId(void);
 IMPORT void WINAPI RaiseException(DWORD code, DWORD flags, DWORD count, const ULONG_PTR* arguments);

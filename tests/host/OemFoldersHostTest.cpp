@@ -102,6 +102,8 @@ TEST_F(OemFoldersTest, OtherSettingsChooseVariantsWithoutFolders) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.toolType) + "/" + c.oemCo);
     lib.Unload();
+    // A fresh image: the last case's may still be on its way out.
+    ASSERT_TRUE(LibraryUnloaded());
     lib.Load();
     std::filesystem::remove(logFolder.File("host.log"));
     Start(c.toolType, c.oemCo);

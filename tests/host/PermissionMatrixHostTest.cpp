@@ -61,6 +61,9 @@ TEST_F(PermissionMatrixTest, TheCatalogueIsGoneAfterShutDownAndBackAfterANewLoad
   EXPECT_EQ(Ask("0121000003"), (Answer{0, 0, ""}));
   EXPECT_EQ(Ask("0301000001").value, 3) << "the fixed rules still answer";
   lib.Unload();
+  // On Windows the old image leaves only once the library's last thread is
+  // out of it; a load before that gets the old image back.
+  ASSERT_TRUE(LibraryUnloaded());
   lib.Load();
   EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
   SetBaseName("E9");

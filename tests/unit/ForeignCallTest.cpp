@@ -31,6 +31,8 @@ void* ChainHead() {
   return head;
 }
 
+void SetChainHead(void* head) { __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+
 // What CallForeign throws for the structured exception that raise raises.
 std::string MessageOfRaising(void (*raise)()) {
   try {
@@ -79,6 +81,26 @@ TEST(ForeignCall, TakesEveryStructuredExceptionOfTheCalleeAsItsFailure) {
   for (const Case& c : cases) {
     EXPECT_EQ(MessageOfRaising(c.raise), c.message) << c.what;
     EXPECT_EQ(ChainHead(), head) << "the handler chain after " << c.what;
+  }
+}
+
+TEST(ForeignCall, GivesTheHandlerChainBackWhenACppExceptionOfTheCalleePasses) {
+  void* const head = ChainHead();
+  const struct {
+    const char* what;
+    void (*call)();
+  } cases[] = {
+      {"one call", [] { platform::CallForeign([] { throw std::runtime_error("host"); }); }},
+      // A host's callback that calls the library, which calls a callback.
+      {"nested calls",
+       [] { platform::CallForeign([] { platform::CallForeign([] { throw std::runtime_error("host"); }); }); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(c.call(), std::runtime_error) << c.what;
+    EXPECT_EQ(ChainHead(), head) << "the handler chain after " << c.what;
+    // A head left in a dead frame would take the next structured exception
+    // of the process there.
+    SetChainHead(head);
   }
 }
 

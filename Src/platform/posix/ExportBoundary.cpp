@@ -3,6 +3,6 @@
 namespace platform {
 
 // Every host of the POSIX library catches C++ exceptions.
-void RethrowFromExport(const Text&) { throw; }
+void RethrowFromExport(Text (*)()) { throw; }
 
 }  // namespace platform

@@ -7,8 +7,12 @@
 // handler, before anything has been unwound: the library's handler, which
 // sees the mark, ends the caught exception and raises the structured
 // exception of the failure from there.  The host's own handler then takes
-// it; the library's frames above the boundary had been left before the
-// rethrow, so nothing of the library stays held.
+// it and goes on in its own frames: the library's frames between the raise
+// and the host are never left by their own code, so none of their
+// destructors runs.  The frames above the boundary had been left before the
+// rethrow; the caught exception is ended here, and the message is copied to
+// the thread's buffer, its text freed, before the rethrow.  What stays held
+// is that buffer alone.
 //
 // Each thread's message text is a buffer of the system's heap in a slot of
 // the library's own, kept until the thread's next failure, the thread's end
@@ -112,8 +116,13 @@ void OnTerminate() {
 
 }  // namespace
 
-void RethrowFromExport(const Text& message) {
-  t_leaving = KeepMessage(message) ? HandledObject() : nullptr;
+void RethrowFromExport(Text (*message)()) {
+  // A host without a C++ handler never comes back into this frame: the text
+  // is to be gone before the rethrow.
+  {
+    const Text text = message();
+    t_leaving = KeepMessage(text) ? HandledObject() : nullptr;
+  }
   throw;
 }
 
