@@ -35,6 +35,9 @@ gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOU
 file(GLOB TOLVANE_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
 # POSIX only: it recovers half-made shared-memory objects; a Windows named mutex is never half-made.
 list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/HalfMadeMutexHostTest\\.cpp$")
+# POSIX only: threads that the system ends inside a callback, in a /dev/shm of
+# their own.
+list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/ThreadEndInCallbackHostTest\\.cpp$")
 add_executable(tolvane_host_tests ${TOLVANE_HOST_TESTS} $<TARGET_OBJECTS:tolvane_sqlite>
   ${TOLVANE_WINDOWS_TEST_EXIT})
 target_link_libraries(tolvane_host_tests PRIVATE tolvane_tools tolvane_sqlite gtest gtest_main ws2_32)

@@ -4,6 +4,7 @@
 
 #include "catalogue/SqlForms.h"
 #include "catalogue/UltDbScript.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/Logs.h"
 
@@ -155,6 +156,8 @@ bool TUltDbScript::SelectPrtPrinters(const TObjPrt* filter,
       }
       list->push_back(std::move(prt));
     }
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     // Every failure counts as not found; no caller has a use for its reason.
   }
@@ -176,6 +179,8 @@ bool TUltDbScript::Prt_Printer_FindPrtBasName_ByPrtDefName(const Text& defName, 
       result = true;
       basName = rows->FieldAsString(u"PrtBasName");
     }
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     // As for the printer rows: a failure is reported as not found.
   }

@@ -7,6 +7,7 @@
 #include "catalogue/SqlForms.h"
 #include "catalogue/UltDbScript.h"
 #include "platform/DateTime.h"
+#include "platform/ForcedUnwind.h"
 #include "platform/NumberText.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/Logs.h"
@@ -39,6 +40,8 @@ void InScratchTransaction(TSQLiteDatabase& db, OnFailure onFailure, Body body) {
     db.BeginTransaction();
     body();
     db.Commit();
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     if (onFailure == OnFailure::RollBack && db.InTransaction()) db.Rollback();
   }
@@ -115,6 +118,8 @@ void TUltDbScript::SelfTestMoney1() {
                   Field(u"MONEY_1", platform::FloatToText(rows->FieldAsDouble(u"MONEY_1")));
     }
     DiscardMessage(readBack);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
   }
 }
@@ -132,6 +137,8 @@ void TUltDbScript::SelfTestVarchar1() {
                   Field(u"VARCHAR_1", rows->FieldAsString(u"VARCHAR_1"));
     }
     DiscardMessage(readBack);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
   }
 }
@@ -156,6 +163,8 @@ void TUltDbScript::SelfTestDateTime1() {
                   Field(u"DATETIME_1", DbDateTimeText(dateTime));
     }
     DiscardMessage(readBack);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
   }
 }

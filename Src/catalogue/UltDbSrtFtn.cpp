@@ -7,6 +7,7 @@
 #include "catalogue/ConstFtnSets.h"
 #include "catalogue/SqlForms.h"
 #include "platform/Exceptions.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/Logs.h"
 
@@ -187,6 +188,8 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
     // A host asks many of these, and the line is written only while
     // debugging: it is put together only then.
     if (HostLogOn()) WritePmsResLog(query->Sql(), rows->Count(), list, first);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     // The look-up takes a failing query for no rows; the text goes nowhere.
     DiscardMessage(query ? Text(query->Sql()) : Text());

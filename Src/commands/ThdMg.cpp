@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/UtilityVar.h"
+#include "platform/ForcedUnwind.h"
 #include "platform/Waits.h"
 #include "runtime/Logs.h"
 
@@ -25,6 +26,8 @@ void TThdMg::SuperviseWorkers() {
   while (!IsStopping()) {
     try {
       SupervisePass();
+    } catch (const platform::ForcedUnwind&) {
+      throw;
     } catch (...) {
     }
   }

@@ -8,6 +8,7 @@
 #include "commands/KeywordTables.h"
 #include "commands/PortLayer.h"
 #include "commands/UtilityData.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/CmnFunc.h"
 #include "runtime/CommonFunctions.h"
@@ -40,11 +41,15 @@ void TThdPrtDown_FontLib_font_download::Execute() {
       WriteLog(LogIndent + kStars);
       WriteLog(LogIndent + u"Thd End!");
     }
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     failure = std::current_exception();
   }
   try {
     FinishExecute(started);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     // As after a finally block: a failure of the closing steps replaces the earlier one.
     failure = std::current_exception();
@@ -52,6 +57,8 @@ void TThdPrtDown_FontLib_font_download::Execute() {
   if (!failure) return;
   try {
     std::rethrow_exception(failure);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"ERRNO:20200719_132101!" + u",ExceptionMsg:" +
              CaughtMessage());
@@ -87,6 +94,8 @@ void TThdPrtDown_FontLib_font_download::Execute_PrtDownFontLibFontDownload() {
   std::exception_ptr failure;
   try {
     OpenPortAndDownload(retryNum);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -131,6 +140,8 @@ void TThdPrtDown_FontLib_font_download::ClosePortAtEnd() {
     const bool closed = DoCmds_ClosePort(state);
     WriteLogIdLine(u"(UUID:20200719_131901) after __DoCmds_ClosePort,res:" + BoolToText(closed) +
                    u",ClosePortState:" + G_ConstUtility.Get()->ClosePortStateText(state));
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"__DoCmds_ClosePort , except..." + u",Msg:" +
              CaughtMessage());
@@ -169,6 +180,8 @@ void TThdPrtDown_FontLib_font_download::WriteLog(const Text& text) {
   // is skipped: "ThdFinished:1" above all, which a host waits for to the end.
   try {
     WriteHostLog(text);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
   }
 }

@@ -10,6 +10,7 @@
 #include "commands/UtilityData.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/AnsiText.h"
 #include "runtime/CmnFunc.h"
 #include "runtime/CommonFunctions.h"
@@ -216,6 +217,8 @@ void TThdPrtDown_FontLib_font_download::ReadAnswerPart(uint8_t* answer, int32_t&
   const uint32_t start = platform::TickCount();
   try {
     read = DoCmds_ReadData(answer + received, missing, got);
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     // A read that fails counts as none; the next pass reads again.
     read = false;

@@ -1,5 +1,6 @@
 // The service object's firmware query.
 #include "commands/UtilityData.h"
+#include "platform/ForcedUnwind.h"
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
 #include "runtime/CmnException.h"
@@ -50,6 +51,8 @@ bool TUtilityData::QueryFirmwareInfo(const Text& baseUrl, const Text& name, Text
     Text parseErr;
     result = ParseFirmwareReply(reply, ver, addr, parseErr);
     if (!parseErr.empty()) err = parseErr;
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     WriteHostLog(u"Cmds_GetPrtFirmwareLastOutputInfo____x-except-20200819_174501(Tolvane.dll)");
     err = CaughtMessage();
@@ -78,6 +81,8 @@ bool TUtilityData::ParseFirmwareReply(const Text& reply, Text& ver, Text& addr, 
     ver = BoundedText(first, u"bd_name", u"The version name");
     addr = BoundedText(first, u"bd_fileaddress", u"The file address");
     return true;
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     err = CaughtMessage();
     return false;

@@ -1,6 +1,7 @@
 #include "runtime/CmnException.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ForcedUnwind.h"
 
 TObjCmnException CmnException(const Text& text) {
   Text message = u"CmnException:" + text;
@@ -17,6 +18,8 @@ Text CaughtMessage() {
     return e.Message();
   } catch (const std::exception& e) {
     return platform::Utf8ToText(e.what());
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     return u"Unknown exception";
   }

@@ -1,6 +1,7 @@
 // The library's exception and the guard of the exports.
 #pragma once
 
+#include "platform/ForcedUnwind.h"
 #include "platform/Text.h"
 #include "runtime/Tolvane.h"
 
@@ -20,6 +21,8 @@ template <class Body>
 auto Guarded(const char16_t* errnoPrefix, Body&& body) -> decltype(body()) {
   try {
     return body();
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     throw CmnException(errnoPrefix + CaughtMessage());
   }
@@ -30,6 +33,8 @@ template <class Body>
 auto GuardedFixed(const char16_t* failureText, Body&& body) -> decltype(body()) {
   try {
     return body();
+  } catch (const platform::ForcedUnwind&) {
+    throw;
   } catch (...) {
     throw CmnException(failureText);
   }

@@ -12,9 +12,6 @@ namespace {
 
 using Sim = PrinterSimulator;
 
-const char kStopSucc[] = "... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
-const char kStopNotFound[] = "... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...";
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +22,12 @@ class FontDownloadHost : public HostTest {
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
     ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
   }
-  void TearDown() override { ShutDown(); }
+  // A callback that the test still holds is let go first, so that the
+  // shut-down's wait for the workers ends.
+  void TearDown() override {
+    Release();
+    ShutDown();
+  }
 
   // CmdsUnInit once: it waits for every worker, so the log is complete after it.
   void ShutDown() {
@@ -79,6 +86,11 @@ class FontDownloadHost : public HostTest {
     for (const std::string& line : EventLines(sim.Events())) n += line == "4 ThdFinished:1";
     return n;
   }
+  // What the library logs when a stop by job id stopped a download, and when
+  // it found none to stop.
+  static constexpr char kStopSucc[] = "... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
+  static constexpr char kStopNotFound[] =
+      "... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...";
   // What the library logs when it frees a worker that has ended by itself.
   static constexpr char kSupervisorLine[] =
       "__________AThdIsFinished!,ThdName:TThdPrtDown_FontLib_font_download____x,ID:20200715_162901";
@@ -111,6 +123,21 @@ class FontDownloadHost : public HostTest {
   }
 
   std::vector<std::string> Events() const { return EventLines(sim.Events()); }
+  // The events that one thread sent.
+  std::vector<std::string> EventsOf(std::thread::id thread) const {
+    std::vector<PrinterSimulator::Event> events;
+    for (const PrinterSimulator::Event& e : sim.Events()) {
+      if (e.thread == thread) events.push_back(e);
+    }
+    return EventLines(events);
+  }
+
+  // Holds the calling thread (inside a callback) until Release, at most a
+  // minute.
+  void HoldUntilReleased() const { released_.wait_for(std::chrono::seconds(60)); }
+  void Release() {
+    std::call_once(releaseOnce_, [this] { release_.set_value(); });
+  }
   // The bytes of every write, in order.
   std::vector<std::vector<uint8_t>> Writes() const {
     std::vector<std::vector<uint8_t>> writes;
@@ -138,4 +165,7 @@ class FontDownloadHost : public HostTest {
   }
 
   bool shutDown_ = false;
+  std::promise<void> release_;
+  std::once_flag releaseOnce_;
+  const std::shared_future<void> released_ = release_.get_future().share();
 };

@@ -33,11 +33,6 @@ class Handover {
 // nothing to reach; the shut-down comes first.
 class StopInCallback : public FontDownloadHost {
  protected:
-  void TearDown() override {
-    Release();
-    FontDownloadHost::TearDown();
-  }
-
   // The job id of the download to stop, once its start has returned.
   Handover<std::string> jobId;
   std::atomic<bool> stopCalled{false};
@@ -74,22 +69,11 @@ class StopInCallback : public FontDownloadHost {
       }
       if (*held_ != std::this_thread::get_id()) return;
     }
-    released_.wait_for(std::chrono::seconds(60));
-  }
-  void Release() {
-    std::call_once(releaseOnce_, [this] { release_.set_value(); });
+    HoldUntilReleased();
   }
   std::thread::id HeldThread() {
     std::lock_guard<std::mutex> guard(heldLock_);
     return held_.value_or(std::thread::id());
-  }
-
-  std::vector<std::string> EventsOf(std::thread::id thread) const {
-    std::vector<Sim::Event> events;
-    for (const Sim::Event& e : sim.Events()) {
-      if (e.thread == thread) events.push_back(e);
-    }
-    return EventLines(events);
   }
 
   std::atomic<int> writes_{0};
@@ -98,9 +82,6 @@ class StopInCallback : public FontDownloadHost {
  private:
   std::mutex heldLock_;
   std::optional<std::thread::id> held_;
-  std::promise<void> release_;
-  std::once_flag releaseOnce_;
-  const std::shared_future<void> released_ = release_.get_future().share();
 };
 
 struct OwnStop {

@@ -8,19 +8,16 @@
 // every case runs in a mount namespace of its own with a /dev/shm of its own:
 // the half-made objects never exist outside it.
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "HostFixture.h"
+#include "PrivateShm.h"
 
 namespace {
 
@@ -75,29 +72,13 @@ void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) { return info.param.name; }
 
-// Each case enters a mount namespace of its own and mounts a fresh tmpfs on
-// /dev/shm there; without the rights to do so it is skipped.  The mounts
-// are made private first, or the tmpfs would show in the namespace it came
-// from.
+// Each case runs in a /dev/shm of its own; where that cannot be made it is
+// skipped.
 class HalfMadeMutexObject : public HostTest, public ::testing::WithParamInterface<Shape> {
  protected:
   void SetUp() override {
-    cwd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    formerNamespace_ = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
-    if (unshare(CLONE_NEWNS) != 0) {
-      GTEST_SKIP() << "needs a mount namespace of its own, which cannot be made here: "
-                      "unshare(CLONE_NEWNS): "
-                   << std::strerror(errno);
-    }
-    entered_ = true;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      GTEST_SKIP() << "cannot make the mounts of its own namespace private: "
-                   << std::strerror(errno);
-    }
-    if (mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0) {
-      GTEST_SKIP() << "cannot mount a tmpfs of its own on /dev/shm: " << std::strerror(errno);
-    }
-    ASSERT_TRUE(std::filesystem::is_empty("/dev/shm"));
+    const std::string apart = shm_.Enter();
+    if (!apart.empty()) GTEST_SKIP() << apart;
     // What the library itself makes under each name, to shape the objects
     // after it.
     TOLVANE_FN(lib, CmdsInit)();
@@ -111,15 +92,6 @@ class HalfMadeMutexObject : public HostTest, public ::testing::WithParamInterfac
 
   void TearDown() override {
     for (int fd : held_) close(fd);
-    // Back in the former namespace the private one ends, and its /dev/shm
-    // with it.  Should a thread of the library still be on its way out, this
-    // process stays in the private namespace: nothing outside sees it.
-    if (entered_) setns(formerNamespace_, CLONE_NEWNS);
-    if (cwd_ >= 0) {
-      if (fchdir(cwd_) != 0) ADD_FAILURE() << "cannot return to the working folder";
-      close(cwd_);
-    }
-    if (formerNamespace_ >= 0) close(formerNamespace_);
   }
 
   // Puts the shape under every mutex name.
@@ -155,9 +127,7 @@ class HalfMadeMutexObject : public HostTest, public ::testing::WithParamInterfac
   std::vector<int> held_;
 
  private:
-  int cwd_ = -1;
-  int formerNamespace_ = -1;
-  bool entered_ = false;
+  PrivateShm shm_;
 };
 
 TEST_P(HalfMadeMutexObject, CmdsInitMakesEachMutexAnew) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ForcedUnwind.h"
 #include "platform/Form.h"
 #include "platform/posix/view/GridView.h"
 #include "platform/posix/view/WindowDisplay.h"
@@ -113,6 +114,8 @@ class FormWindow : public Fl_Double_Window {
       for (auto& [edit, input] : edits_) edit->Text = Utf8ToText(input->value());
       button.Click();
       Refresh();
+    } catch (const platform::ForcedUnwind&) {
+      throw;
     } catch (...) {
       failure_ = std::current_exception();
       hide();
