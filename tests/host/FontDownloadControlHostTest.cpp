@@ -21,14 +21,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 TEST_F(FontDownloadHost, AMissingFileStartsNothing) {
-  const StartResult r = Start(folder.File("missing.bin"));
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.msg, "File Not Exists");
-  EXPECT_EQ(r.msgLen, 15);
-  EXPECT_EQ(r.idLen, 0);
-  ShutDown();
-  EXPECT_TRUE(sim.Events().empty());
-  EXPECT_TRUE(sim.Records().empty());
+  ExpectNoFileAndNothingStarted(Start(folder.File("missing.bin")));
 }
 
 TEST_F(HostTest, BeforeReadinessADownloadStartsNothing) {

@@ -62,9 +62,9 @@ class FontDownloadHost : public HostTest {
     std::string id;
     int32_t idLen = -1;
   };
-  StartResult Start(const std::string& path) {
+  StartResult Start(const std::string& path) { return Start(U(path)); }
+  StartResult Start(const HostText& file) {
     StartResult r;
-    const HostText file = U(path);
     TolvaneChar msg[64];
     std::fill(std::begin(msg), std::end(msg), TolvaneChar('#'));
     uint8_t id[64];
@@ -75,6 +75,17 @@ class FontDownloadHost : public HostTest {
     r.id.assign(reinterpret_cast<const char*>(id), r.idLen > 0 ? r.idLen : 0);
     EXPECT_EQ(id[r.idLen > 0 ? r.idLen : 0], '#') << "no terminator after the id";
     return r;
+  }
+  // What a start answers for a file that does not exist: nothing started,
+  // so after the shut-down the host has seen no event and no port call.
+  void ExpectNoFileAndNothingStarted(const StartResult& r) {
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.msg, "File Not Exists");
+    EXPECT_EQ(r.msgLen, 15);
+    EXPECT_EQ(r.idLen, 0);
+    ShutDown();
+    EXPECT_TRUE(sim.Events().empty());
+    EXPECT_TRUE(sim.Records().empty());
   }
   bool Stop(const std::string& id) {
     const HostText text = U(id);
