@@ -436,9 +436,9 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
 ** callback, of any download, or a port callback), it does not wait: it asks
 ** the download to stop and returns true at once.  The download then ends
 ** after that callback has returned, as for any stop: no "DownResState"
-** follows, and "ThdFinished:1" is its last event.  Until the library frees
-** it, shortly after its end, a stop by its id finds it again and answers
-** true.
+** follows, and "ThdFinished:1" is its last event.  A download is stopped
+** once: every later stop of its id answers false at once, also while it is
+** still ending.
 */
 TOLVANE_API TolvaneBool TOLVANE_STDCALL
 Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId);

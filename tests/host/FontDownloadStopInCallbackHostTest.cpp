@@ -192,3 +192,38 @@ TEST_F(StopInCallback, AStopOfAnotherDownloadFromAnEventAnswersAtOnce) {
   }
   StartStopAndShutDown();
 }
+
+// A download is stopped once.  A second stop from inside the callback, and a
+// stop from the host's thread while the stopped download still ends (held
+// in its first port call, past the callback), find no download to stop.
+TEST_F(StopInCallback, AStoppedDownloadIsFoundByNoLaterStop) {
+  std::atomic<int> secondAnswer{-1};
+  sim.SetEventHandler([this, &secondAnswer](const Sim::Event& e) {
+    if (EventLines({e}).front() != "3 LblPInfo.Visible:1") return;
+    StopFromHandler();
+    const std::optional<std::string> id = jobId.Take();
+    if (id) secondAnswer = Stop(*id) ? 1 : 0;
+  });
+  sim.SetPortHandler([this](Sim::Call) { HoldTheFirstThread(); });
+  const StartResult started = Start(FontFile(1500));
+  ASSERT_EQ(started.idLen, 32);
+  jobId.Give(started.id);
+  ASSERT_TRUE(holding_.Take());
+  EXPECT_EQ(stopAnswer, 1);
+  EXPECT_EQ(secondAnswer, 0);
+  // A stop that waited for the held download would wait for a minute at
+  // each of its port calls: it is let go after a while all the same.
+  std::promise<void> stopReturned;
+  std::thread releaser([this, returned = stopReturned.get_future()] {
+    returned.wait_for(std::chrono::seconds(20));
+    Release();
+  });
+  EXPECT_FALSE(Stop(started.id)) << "the stopped download is still listed, and answers false at once";
+  stopReturned.set_value();
+  releaser.join();
+  ASSERT_TRUE(WaitForFinished());
+  EXPECT_EQ(Events(), kStoppedBeforeThePackages);
+  EXPECT_EQ(LogLinesStartingWith(kStopSucc).size(), 1u);
+  EXPECT_EQ(LogLinesStartingWith(kStopNotFound).size(), 2u);
+  StartStopAndShutDown();
+}
