@@ -37,9 +37,9 @@ gtest_discover_tests(tolvane_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOU
 file(GLOB TOLVANE_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
 # POSIX only: it recovers half-made shared-memory objects; a Windows named mutex is never half-made.
 list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/HalfMadeMutexHostTest\\.cpp$")
-# POSIX only: threads that the system ends inside a callback, in a /dev/shm of
-# their own.
-list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/ThreadEndInCallbackHostTest\\.cpp$")
+# POSIX only: threads that the system ends inside a callback, and hosts that
+# run in a /dev/shm of their own.
+list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/(ThreadEndInCallback|RaisingEvent)HostTest\\.cpp$")
 # POSIX only: file names that are bytes; the wide file functions of Windows
 # take every UTF-16 name as it stands.
 list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/InvalidFileNameHostTest\\.cpp$")

@@ -227,3 +227,28 @@ TEST_F(StopInCallback, AStoppedDownloadIsFoundByNoLaterStop) {
   EXPECT_EQ(LogLinesStartingWith(kStopNotFound).size(), 2u);
   StartStopAndShutDown();
 }
+
+// A port callback that raised has returned all the same: a stop from its
+// thread afterwards is a stop from outside any callback, and waits for the
+// download's end.
+TEST_F(StopInCallback, AfterAPortCallbackRaisedAStopFromItsThreadWaitsForTheDownload) {
+  sim.SetFault(Sim::Call::WriteData, Sim::Fault::Throw);
+  const uint8_t bytes[] = {0x1B, 0x40};
+  ASSERT_EQ(TOLVANE_FN(lib, Cmds_WriteData)(bytes, sizeof bytes), 0);
+  ASSERT_TRUE(sim.RecordsOf(Sim::Call::WriteData).at(0).raised);
+  sim.SetFault(Sim::Call::WriteData, Sim::Fault::None);
+  sim.SetPortHandler([this](Sim::Call) { HoldTheFirstThread(); });
+  const StartResult started = Start(FontFile(1500));
+  ASSERT_EQ(started.idLen, 32);
+  ASSERT_TRUE(holding_.Take());
+  // The download is let go once the stop has had a moment to begin its
+  // wait; a stop that does not wait returns before that.
+  std::thread releaser([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Release();
+  });
+  EXPECT_TRUE(Stop(started.id));
+  EXPECT_EQ(FinishedCount(), 1) << "the stop returned before \"ThdFinished:1\"";
+  releaser.join();
+  StartStopAndShutDown();
+}
