@@ -30,9 +30,8 @@ int64_t TObjDbCmn::NextId(const Text& table, const Text& column) {
     const auto result = RunQuery(*FDb, query);
     if (result->Count() < 1) return 1;
     return result->FieldAsInteger(u"TheMax") + 1;
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     throw CmnException(u"(ERRNO:20200807_090701)");
   }
 }

@@ -147,9 +147,8 @@ void TUltDbScript::InsertAllPrtPrinters() {
     AddPrtRow_1042();
     AddPrtRow_2023();
     FDb->Commit();
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // All rows or none: a catalogue without printers still serves the rest.
     if (FDb->InTransaction()) FDb->Rollback();
   }

@@ -156,9 +156,8 @@ bool TUltDbScript::SelectPrtPrinters(const TObjPrt* filter,
       }
       list->push_back(std::move(prt));
     }
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // Every failure counts as not found; no caller has a use for its reason.
   }
   return result;
@@ -179,9 +178,8 @@ bool TUltDbScript::Prt_Printer_FindPrtBasName_ByPrtDefName(const Text& defName, 
       result = true;
       basName = rows->FieldAsString(u"PrtBasName");
     }
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // As for the printer rows: a failure is reported as not found.
   }
   return result;

@@ -40,9 +40,8 @@ void InScratchTransaction(TSQLiteDatabase& db, OnFailure onFailure, Body body) {
     db.BeginTransaction();
     body();
     db.Commit();
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     if (onFailure == OnFailure::RollBack && db.InTransaction()) db.Rollback();
   }
 }
@@ -118,9 +117,8 @@ void TUltDbScript::SelfTestMoney1() {
                   Field(u"MONEY_1", platform::FloatToText(rows->FieldAsDouble(u"MONEY_1")));
     }
     DiscardMessage(readBack);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }
 
@@ -137,9 +135,8 @@ void TUltDbScript::SelfTestVarchar1() {
                   Field(u"VARCHAR_1", rows->FieldAsString(u"VARCHAR_1"));
     }
     DiscardMessage(readBack);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }
 
@@ -163,8 +160,7 @@ void TUltDbScript::SelfTestDateTime1() {
                   Field(u"DATETIME_1", DbDateTimeText(dateTime));
     }
     DiscardMessage(readBack);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }

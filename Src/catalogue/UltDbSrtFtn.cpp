@@ -188,9 +188,8 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
     // A host asks many of these, and the line is written only while
     // debugging: it is put together only then.
     if (HostLogOn()) WritePmsResLog(query->Sql(), rows->Count(), list, first);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // The look-up takes a failing query for no rows; the text goes nowhere.
     DiscardMessage(query ? Text(query->Sql()) : Text());
   }

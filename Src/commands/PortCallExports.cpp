@@ -40,9 +40,8 @@ bool CallSlot(const Slot& slot, Args... args) {
   bool result = false;
   try {
     result = CallHost([&] { return callback(args...); }) != 0;
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
   return result;
 }
@@ -86,24 +85,21 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int3
         WriteHostLog(Indent8() + u"(LogId:20200719_085801)Cmds_WriteData____x" + u",Res:" +
                      BoolToText(result));
         if (result) WriteHostLog(Indent8() + u"WData(Succ):" + HexPart(Data, Len));
-      } catch (const platform::ForcedUnwind&) {
-        throw;
       } catch (...) {
+        platform::LetForcedUnwindPass();
         WriteHostLog(Indent8() + u"Cmds_WriteData,...except" + u",when WriteData" + u",Msg:" +
                      CaughtMessage());
       }
     }
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     const Text message = CaughtMessage();
     // The line is written before raising; when the log itself is what
     // failed, the raise must still carry the call's identifier.
     try {
       WriteHostLog(Indent8() + u"Cmds_WriteData,...except" + u",Msg:" + message);
-    } catch (const platform::ForcedUnwind&) {
-      throw;
     } catch (...) {
+      platform::LetForcedUnwindPass();
     }
     throw CmnException(u"ERRNO:20200711_113501,Msg:" + message);
   }
@@ -132,9 +128,8 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t Expe
         } else {
           WriteHostLog(G_LogIndent + u"Cmds_ReadData - AfterRead,RData(Fail):");
         }
-      } catch (const platform::ForcedUnwind&) {
-        throw;
       } catch (...) {
+        platform::LetForcedUnwindPass();
       }
     }
     return result ? 1 : 0;

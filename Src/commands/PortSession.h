@@ -28,9 +28,8 @@ void RunInPortSession(bool openClose, Body&& body) {
       DoCmds_IsPortOpen();
     }
     body();
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     close();
     throw;
   }

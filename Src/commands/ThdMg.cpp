@@ -26,9 +26,8 @@ void TThdMg::SuperviseWorkers() {
   while (!IsStopping()) {
     try {
       SupervisePass();
-    } catch (const platform::ForcedUnwind&) {
-      throw;
     } catch (...) {
+      platform::LetForcedUnwindPass();
     }
   }
 }

@@ -41,25 +41,22 @@ void TThdPrtDown_FontLib_font_download::Execute() {
       WriteLog(LogIndent + kStars);
       WriteLog(LogIndent + u"Thd End!");
     }
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     failure = std::current_exception();
   }
   try {
     FinishExecute(started);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // As after a finally block: a failure of the closing steps replaces the earlier one.
     failure = std::current_exception();
   }
   if (!failure) return;
   try {
     std::rethrow_exception(failure);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"ERRNO:20200719_132101!" + u",ExceptionMsg:" +
              CaughtMessage());
   }
@@ -94,9 +91,8 @@ void TThdPrtDown_FontLib_font_download::Execute_PrtDownFontLibFontDownload() {
   std::exception_ptr failure;
   try {
     OpenPortAndDownload(retryNum);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     failure = std::current_exception();
   }
   // The port is closed whatever happened; a failure here replaces an earlier one.
@@ -140,9 +136,8 @@ void TThdPrtDown_FontLib_font_download::ClosePortAtEnd() {
     const bool closed = DoCmds_ClosePort(state);
     WriteLogIdLine(u"(UUID:20200719_131901) after __DoCmds_ClosePort,res:" + BoolToText(closed) +
                    u",ClosePortState:" + G_ConstUtility.Get()->ClosePortStateText(state));
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"__DoCmds_ClosePort , except..." + u",Msg:" +
              CaughtMessage());
   }
@@ -180,9 +175,8 @@ void TThdPrtDown_FontLib_font_download::WriteLog(const Text& text) {
   // is skipped: "ThdFinished:1" above all, which a host waits for to the end.
   try {
     WriteHostLog(text);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }
 

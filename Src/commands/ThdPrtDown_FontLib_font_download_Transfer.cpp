@@ -217,9 +217,8 @@ void TThdPrtDown_FontLib_font_download::ReadAnswerPart(uint8_t* answer, int32_t&
   const uint32_t start = platform::TickCount();
   try {
     read = DoCmds_ReadData(answer + received, missing, got);
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // A read that fails counts as none; the next pass reads again.
     read = false;
   }

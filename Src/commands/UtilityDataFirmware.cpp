@@ -51,9 +51,8 @@ bool TUtilityData::QueryFirmwareInfo(const Text& baseUrl, const Text& name, Text
     Text parseErr;
     result = ParseFirmwareReply(reply, ver, addr, parseErr);
     if (!parseErr.empty()) err = parseErr;
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     WriteHostLog(u"Cmds_GetPrtFirmwareLastOutputInfo____x-except-20200819_174501(Tolvane.dll)");
     err = CaughtMessage();
     if (G_IsDebug && reply.empty()) {
@@ -81,9 +80,8 @@ bool TUtilityData::ParseFirmwareReply(const Text& reply, Text& ver, Text& addr, 
     ver = BoundedText(first, u"bd_name", u"The version name");
     addr = BoundedText(first, u"bd_fileaddress", u"The file address");
     return true;
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     err = CaughtMessage();
     return false;
   }

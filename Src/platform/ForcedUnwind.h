@@ -4,7 +4,7 @@
 // the handler normally aborts the process.  Every catch-all of the library
 // therefore lets it pass first, in this one form:
 //
-//   try { ... } catch (const platform::ForcedUnwind&) { throw; } catch (...) { ... }
+//   try { ... } catch (...) { platform::LetForcedUnwindPass(); ... }
 //
 // so that the thread ends as its host asked.  No catch-all's block runs on
 // the way: what must be undone also then (a lock, the event mutex, a count)
@@ -14,10 +14,18 @@
 // there unwinds no C++ frame.)
 #pragma once
 
-#include <cxxabi.h>
+#include <exception>
 
 namespace platform {
 
-using ForcedUnwind = abi::__forced_unwind;
+// Call first inside a catch-all: rethrows the system's unwinding of the
+// thread, and returns for any other failure.  That unwinding is the one
+// exception reaching the library that is none of the C++ run time's own, so
+// inside its handler there is no current exception_ptr.  (A handler for its
+// type, abi::__forced_unwind, would bind a reference to no object, which the
+// sanitizers rightly report.)
+inline void LetForcedUnwindPass() {
+  if (!std::current_exception()) throw;
+}
 
 }  // namespace platform

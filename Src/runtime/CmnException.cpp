@@ -18,9 +18,8 @@ Text CaughtMessage() {
     return e.Message();
   } catch (const std::exception& e) {
     return platform::Utf8ToText(e.what());
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     return u"Unknown exception";
   }
 }

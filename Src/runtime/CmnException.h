@@ -21,9 +21,8 @@ template <class Body>
 auto Guarded(const char16_t* errnoPrefix, Body&& body) -> decltype(body()) {
   try {
     return body();
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     throw CmnException(errnoPrefix + CaughtMessage());
   }
 }
@@ -33,9 +32,8 @@ template <class Body>
 auto GuardedFixed(const char16_t* failureText, Body&& body) -> decltype(body()) {
   try {
     return body();
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     throw CmnException(failureText);
   }
 }

@@ -9,7 +9,7 @@
 // A worker that ends inside the event callback holds the machine-wide event
 // mutex then, so every case runs in a /dev/shm of its own.
 #include <pthread.h>
-#include <unistd.h>
+#include <sched.h>
 
 #include <atomic>
 
@@ -69,11 +69,17 @@ class ThreadEndInCallback : public ApartDownloadHost,
   }
 
   // Ends the calling thread as the case says.  To be cancelled it hands
-  // itself to the test and waits in pause(), a cancellation point, for ever.
+  // itself to the test and waits at a cancellation point until then.  That
+  // point is pthread_testcancel, not a call that blocks in the system:
+  // ThreadSanitizer's stand-in for such a call loses its bookkeeping when the
+  // cancellation unwinds through it, and reports races that are none.
   void EndThisThread() {
     if (GetParam().how == How::Exit) pthread_exit(nullptr);
     toCancel_.set_value(pthread_self());
-    for (;;) pause();
+    for (;;) {
+      pthread_testcancel();
+      sched_yield();
+    }
   }
 
   // Cancels the thread that waits in EndThisThread, when the case cancels.

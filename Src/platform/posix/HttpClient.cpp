@@ -88,9 +88,8 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
   try {
     body.bytes.append(data, n);
     return n;
-  } catch (const platform::ForcedUnwind&) {
-    throw;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     return 0;
   }
 }

@@ -114,9 +114,8 @@ class FormWindow : public Fl_Double_Window {
       for (auto& [edit, input] : edits_) edit->Text = Utf8ToText(input->value());
       button.Click();
       Refresh();
-    } catch (const platform::ForcedUnwind&) {
-      throw;
     } catch (...) {
+      platform::LetForcedUnwindPass();
       failure_ = std::current_exception();
       hide();
     }
