@@ -14,14 +14,21 @@
 // there unwinds no C++ frame.)
 #pragma once
 
+#include <cxxabi.h>
+
 #include <exception>
 
 namespace platform {
 
+// Its type.  Let it pass through LetForcedUnwindPass, not by a handler of
+// this type (see there).
+using ForcedUnwind = abi::__forced_unwind;
+
 // Call first inside a catch-all: rethrows the system's unwinding of the
 // thread, and returns for any other failure.  That unwinding is the one
-// exception reaching the library that is none of the C++ run time's own, so
-// inside its handler there is no current exception_ptr.  (A handler for its
+// exception reaching the library that is not of the library's C++ run time
+// (a host's callbacks raise exceptions of the run time they share with it),
+// so inside its handler there is no current exception_ptr.  (A handler for its
 // type, abi::__forced_unwind, would bind a reference to no object, which the
 // sanitizers rightly report.)
 inline void LetForcedUnwindPass() {
