@@ -1,98 +1,69 @@
-// The named objects of the library's two mutexes as files of /dev/shm, and a
-// /dev/shm of a test's own.
-//
-// The names are system-wide and other processes on the machine use them, so
-// a test that leaves an object half-made, locked or removed enters a mount
-// namespace of its own with a fresh tmpfs on /dev/shm: its objects never
-// exist outside it, and the programs it starts share its /dev/shm.
+// A /dev/shm of the test's own (POSIX), for the hosts that may leave one of
+// the machine-wide named objects locked, removed or half-made, or that hold
+// the event mutex for long on purpose: other test runs on the machine use the
+// same names, so such a host runs apart.  The process enters a mount
+// namespace of its own and mounts a fresh tmpfs on /dev/shm there, before the
+// library opens any named object.
 #pragma once
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
-inline const std::string kMutexNames[] = {"LOG_Mutex_0E6D16E74D5F41099016BA0F1AD3D876",
-                                          "CED_Mutex_EAB51DB13819401C8A286A5ACFB36558"};
+#include <gtest/gtest.h>
 
-inline std::string ShmPath(const std::string& name) { return "/dev/shm/" + name; }
-
-// The inode of the object under the name; 0 when there is none.
-inline ino_t InodeUnder(const std::string& name) {
-  struct stat st {};
-  return stat(ShmPath(name).c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// The inode of the object of that name that this process maps; 0 when it
-// maps none.  An object removed from its name shows as "(deleted)" and does
-// not count.
-inline ino_t InodeMapped(const std::string& name) {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    std::istringstream fields(line);
-    std::string address, perms, offset, device, path;
-    ino_t inode = 0;
-    fields >> address >> perms >> offset >> device >> inode;
-    std::getline(fields >> std::ws, path);
-    if (path == ShmPath(name)) return inode;
-  }
-  return 0;
-}
-
-// While it lives, this process is in a mount namespace of its own with a
-// fresh tmpfs on /dev/shm.  The mounts are made private first, or the tmpfs
-// would show in the namespace it came from.  It needs the right to make a
-// namespace (root here); without it Entered() is false and Why() tells.
 class PrivateShm {
  public:
-  PrivateShm() {
-    cwd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    former_ = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+  PrivateShm()
+      : cwd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        formerNamespace_(open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC)) {}
+
+  // Enters the namespace and mounts the tmpfs; the empty text once done,
+  // else why it cannot be done here, for the test to skip with.  The mounts
+  // are made private first, or the tmpfs would show in the namespace it came
+  // from.  Only the calling thread and the threads it starts afterwards are
+  // in the namespace.
+  std::string Enter() {
     if (unshare(CLONE_NEWNS) != 0) {
-      why_ = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-      return;
-    }
-    inNamespace_ = true;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      why_ = std::string("cannot make the mounts of its namespace private: ") + std::strerror(errno);
-      return;
-    }
-    if (mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0) {
-      why_ = std::string("cannot mount a tmpfs of its own on /dev/shm: ") + std::strerror(errno);
-      return;
+      return std::string("needs a mount namespace of its own, which cannot be made here: "
+                         "unshare(CLONE_NEWNS): ") +
+             std::strerror(errno);
     }
     entered_ = true;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return std::string("cannot make the mounts of its own namespace private: ") +
+             std::strerror(errno);
+    }
+    if (mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0) {
+      return std::string("cannot mount a tmpfs of its own on /dev/shm: ") + std::strerror(errno);
+    }
+    if (!std::filesystem::is_empty("/dev/shm")) return "the new /dev/shm is not empty";
+    return {};
   }
 
   // Back in the former namespace the private one ends, and its /dev/shm with
-  // it.  Should a thread of the library still be on its way out, this
-  // process stays in the private namespace: nothing outside sees it.
+  // it.  Should a thread of the library still be on its way out, it stays in
+  // the private namespace: nothing outside sees it.
   ~PrivateShm() {
-    if (inNamespace_) setns(former_, CLONE_NEWNS);
+    if (entered_) setns(formerNamespace_, CLONE_NEWNS);
     if (cwd_ >= 0) {
-      if (fchdir(cwd_) != 0) std::abort();  // the rest of the test would work elsewhere
+      if (fchdir(cwd_) != 0) ADD_FAILURE() << "cannot return to the working folder";
       close(cwd_);
     }
-    if (former_ >= 0) close(former_);
+    if (formerNamespace_ >= 0) close(formerNamespace_);
   }
+
   PrivateShm(const PrivateShm&) = delete;
   PrivateShm& operator=(const PrivateShm&) = delete;
 
-  bool Entered() const { return entered_; }
-  const std::string& Why() const { return why_; }
-
  private:
-  int cwd_ = -1;
-  int former_ = -1;
-  bool inNamespace_ = false;
+  int cwd_;
+  int formerNamespace_;
   bool entered_ = false;
-  std::string why_;
 };

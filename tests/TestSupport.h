@@ -12,6 +12,9 @@
 #endif
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +64,40 @@ bool WaitUntil(Done done, std::chrono::milliseconds limit) {
   }
   return true;
 }
+
+// Ends the test process with a failure, saying what did not end, when the
+// object still lives after limit.  A test whose threads hang cannot join
+// them and would otherwise wait for ctest's time-out; like WaitUntil's limit,
+// this one is no measure of speed and is to be far beyond any machine's need.
+class ProcessDeadline {
+ public:
+  ProcessDeadline(std::chrono::seconds limit, std::string what)
+      : what_(std::move(what)), watch_([this, limit] {
+          std::unique_lock<std::mutex> lock(lock_);
+          if (ended_.wait_for(lock, limit, [this] { return done_; })) return;
+          std::fprintf(stderr, "%s did not end within %lld s: the test process ends here\n",
+                       what_.c_str(), static_cast<long long>(limit.count()));
+          std::fflush(stderr);
+          std::_Exit(1);
+        }) {}
+  ~ProcessDeadline() {
+    {
+      std::lock_guard<std::mutex> lock(lock_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    watch_.join();
+  }
+  ProcessDeadline(const ProcessDeadline&) = delete;
+  ProcessDeadline& operator=(const ProcessDeadline&) = delete;
+
+ private:
+  const std::string what_;
+  std::mutex lock_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread watch_;  // last: it uses the members above
+};
 
 // The system's ANSI code page, in which the library hands texts to the host's
 // callbacks and writes its logs: UTF-8 on POSIX, the system's own on Windows.

@@ -14,6 +14,8 @@ include(GoogleTest)
 
 # Unit tests link the static core.
 file(GLOB TOLVANE_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp)
+# POSIX only: file names that are bytes, as for the host tests below.
+list(FILTER TOLVANE_UNIT_TESTS EXCLUDE REGEX "/InvalidFileNameTest\\.cpp$")
 # Every test program of this build waits for its threads' starts before it ends.
 set(TOLVANE_WINDOWS_TEST_EXIT ${CMAKE_CURRENT_SOURCE_DIR}/windows/ThreadStartsBeforeExit.cpp)
 add_executable(tolvane_unit_tests ${TOLVANE_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/tools/PrinterSimulator.cpp
@@ -32,9 +34,13 @@ add_dependencies(tolvane_unit_tests tolvane_mutex_child)
 # Host tests load Tolvane.dll with LoadLibraryW and call the exports by name.
 # They link SQLite's amalgamation to read the database copies.
 file(GLOB TOLVANE_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
-# POSIX only: shared-memory objects half-made, and hosts ended in a /dev/shm of their own
-# (the Windows ending host is tests/chost's).
-list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX "/(HalfMadeMutex|HostEnd)HostTest\\.cpp$")
+# POSIX only: half-made shared-memory objects (a Windows named mutex is never
+# half-made); hosts that end or fork, and threads that the system ends inside
+# a callback, in a /dev/shm of their own (the Windows ending host is
+# tests/chost's); file names that are bytes (the wide file functions of
+# Windows take every UTF-16 name as it stands).
+list(FILTER TOLVANE_HOST_TESTS EXCLUDE REGEX
+  "/(HalfMadeMutex|HostEnd|ThreadEndInCallback|RaisingEvent|InvalidFileName)HostTest\\.cpp$")
 add_executable(tolvane_host_tests ${TOLVANE_HOST_TESTS} $<TARGET_OBJECTS:tolvane_sqlite>
   ${TOLVANE_WINDOWS_TEST_EXIT})
 target_link_libraries(tolvane_host_tests PRIVATE tolvane_tools tolvane_sqlite gtest gtest_main ws2_32)

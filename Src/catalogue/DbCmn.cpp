@@ -1,6 +1,7 @@
 #include "catalogue/DbCmn.h"
 
 #include "catalogue/SqlForms.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/Singletons.h"
 
@@ -30,6 +31,7 @@ int64_t TObjDbCmn::NextId(const Text& table, const Text& column) {
     if (result->Count() < 1) return 1;
     return result->FieldAsInteger(u"TheMax") + 1;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     throw CmnException(u"(ERRNO:20200807_090701)");
   }
 }

@@ -5,6 +5,7 @@
 #include "catalogue/UltDbSrtFtn.h"
 #include "catalogue/UltDbSrtPms.h"
 #include "platform/DateTime.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/Globals.h"
 #include "runtime/Logs.h"
@@ -59,7 +60,9 @@ TUltDbScript::~TUltDbScript() {
   if (TObjDbCmn* dbCmn = G_DbCmn.Get()) dbCmn->Detach(FDb.get());
   FDb.reset();
   // A log line that cannot be written must not end the process: this also
-  // runs while the build's own exception is on its way out.
+  // runs while the build's own exception is on its way out.  (The one
+  // catch-all that cannot let the system's unwinding pass: nothing leaves a
+  // destructor.)
   try {
     WriteHostLog(u"TUltDbScript____x, Destroy____x");
   } catch (...) {
@@ -145,6 +148,7 @@ void TUltDbScript::InsertAllPrtPrinters() {
     AddPrtRow_2023();
     FDb->Commit();
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // All rows or none: a catalogue without printers still serves the rest.
     if (FDb->InTransaction()) FDb->Rollback();
   }

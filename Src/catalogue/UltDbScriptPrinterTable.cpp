@@ -4,6 +4,7 @@
 
 #include "catalogue/SqlForms.h"
 #include "catalogue/UltDbScript.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/Logs.h"
 
@@ -156,6 +157,7 @@ bool TUltDbScript::SelectPrtPrinters(const TObjPrt* filter,
       list->push_back(std::move(prt));
     }
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // Every failure counts as not found; no caller has a use for its reason.
   }
   return result;
@@ -177,6 +179,7 @@ bool TUltDbScript::Prt_Printer_FindPrtBasName_ByPrtDefName(const Text& defName, 
       basName = rows->FieldAsString(u"PrtBasName");
     }
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // As for the printer rows: a failure is reported as not found.
   }
   return result;

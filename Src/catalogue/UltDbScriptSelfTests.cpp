@@ -7,6 +7,7 @@
 #include "catalogue/SqlForms.h"
 #include "catalogue/UltDbScript.h"
 #include "platform/DateTime.h"
+#include "platform/ForcedUnwind.h"
 #include "platform/NumberText.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/Logs.h"
@@ -40,6 +41,7 @@ void InScratchTransaction(TSQLiteDatabase& db, OnFailure onFailure, Body body) {
     body();
     db.Commit();
   } catch (...) {
+    platform::LetForcedUnwindPass();
     if (onFailure == OnFailure::RollBack && db.InTransaction()) db.Rollback();
   }
 }
@@ -116,6 +118,7 @@ void TUltDbScript::SelfTestMoney1() {
     }
     DiscardMessage(readBack);
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }
 
@@ -133,6 +136,7 @@ void TUltDbScript::SelfTestVarchar1() {
     }
     DiscardMessage(readBack);
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }
 
@@ -157,5 +161,6 @@ void TUltDbScript::SelfTestDateTime1() {
     }
     DiscardMessage(readBack);
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }

@@ -7,6 +7,7 @@
 #include "catalogue/ConstFtnSets.h"
 #include "catalogue/SqlForms.h"
 #include "platform/Exceptions.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/Logs.h"
 
@@ -188,6 +189,7 @@ bool TUltDbSrtFtn::SelectPmsRes(const TObjFunctn* filter,
     // debugging: it is put together only then.
     if (HostLogOn()) WritePmsResLog(query->Sql(), rows->Count(), list, first);
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // The look-up takes a failing query for no rows; the text goes nowhere.
     DiscardMessage(query ? Text(query->Sql()) : Text());
   }

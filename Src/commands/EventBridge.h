@@ -37,7 +37,7 @@ bool CallCommunicationED(const TCommunicationEDArgs& args);
 // two zeros at their places, code A by value, code B and the kind through
 // pointers to copies.  The buffers live for the call only and are freed also
 // when it fails; a failure of the host's callback then passes to the caller.
-// Senders hold the event mutex around it (WaitCedMutex).
+// Senders hold the event mutex around it (CedMutexHold).
 bool SendCommunicationEvent(const Text& text0, int32_t codeA, int32_t codeB, int32_t kind,
                             const Text& text1 = Text(), const Text& text2 = Text(),
                             const Text& text3 = Text(), const Text& text4 = Text(),

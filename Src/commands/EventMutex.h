@@ -16,3 +16,19 @@ bool WaitCedMutex();
 // Releases one ownership of the calling thread; false when no handle is open
 // or the thread owns none.
 bool ReleaseCedMutex();
+
+// Owns the event mutex for its life: waits for it when made, and releases the
+// ownership it got when freed, however the sender leaves (the host's callback
+// failed, or the system ended the thread inside it).
+class CedMutexHold {
+ public:
+  CedMutexHold() : owned_(WaitCedMutex()) {}
+  ~CedMutexHold() {
+    if (owned_) ReleaseCedMutex();
+  }
+  CedMutexHold(const CedMutexHold&) = delete;
+  CedMutexHold& operator=(const CedMutexHold&) = delete;
+
+ private:
+  const bool owned_;
+};

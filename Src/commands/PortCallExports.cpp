@@ -8,6 +8,7 @@
 
 #include "commands/CallbackSlots.h"
 #include "commands/HostCallback.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/CommonFunctions.h"
 #include "runtime/Globals.h"
@@ -40,6 +41,7 @@ bool CallSlot(const Slot& slot, Args... args) {
   try {
     result = CallHost([&] { return callback(args...); }) != 0;
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
   return result;
 }
@@ -84,17 +86,20 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_WriteData(const uint8_t* Data, int3
                      BoolToText(result));
         if (result) WriteHostLog(Indent8() + u"WData(Succ):" + HexPart(Data, Len));
       } catch (...) {
+        platform::LetForcedUnwindPass();
         WriteHostLog(Indent8() + u"Cmds_WriteData,...except" + u",when WriteData" + u",Msg:" +
                      CaughtMessage());
       }
     }
   } catch (...) {
+    platform::LetForcedUnwindPass();
     const Text message = CaughtMessage();
     // The line is written before raising; when the log itself is what
     // failed, the raise must still carry the call's identifier.
     try {
       WriteHostLog(Indent8() + u"Cmds_WriteData,...except" + u",Msg:" + message);
     } catch (...) {
+      platform::LetForcedUnwindPass();
     }
     throw CmnException(u"ERRNO:20200711_113501,Msg:" + message);
   }
@@ -124,6 +129,7 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_ReadData(uint8_t* Buf, int32_t Expe
           WriteHostLog(G_LogIndent + u"Cmds_ReadData - AfterRead,RData(Fail):");
         }
       } catch (...) {
+        platform::LetForcedUnwindPass();
       }
     }
     return result ? 1 : 0;

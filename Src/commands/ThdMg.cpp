@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/UtilityVar.h"
+#include "platform/ForcedUnwind.h"
 #include "platform/Waits.h"
 #include "runtime/Logs.h"
 
@@ -26,6 +27,7 @@ void TThdMg::SuperviseWorkers() {
     try {
       SupervisePass();
     } catch (...) {
+      platform::LetForcedUnwindPass();
     }
   }
 }

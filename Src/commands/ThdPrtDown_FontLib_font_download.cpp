@@ -8,6 +8,7 @@
 #include "commands/KeywordTables.h"
 #include "commands/PortLayer.h"
 #include "commands/UtilityData.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/CmnException.h"
 #include "runtime/CmnFunc.h"
 #include "runtime/CommonFunctions.h"
@@ -41,11 +42,13 @@ void TThdPrtDown_FontLib_font_download::Execute() {
       WriteLog(LogIndent + u"Thd End!");
     }
   } catch (...) {
+    platform::LetForcedUnwindPass();
     failure = std::current_exception();
   }
   try {
     FinishExecute(started);
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // As after a finally block: a failure of the closing steps replaces the earlier one.
     failure = std::current_exception();
   }
@@ -53,6 +56,7 @@ void TThdPrtDown_FontLib_font_download::Execute() {
   try {
     std::rethrow_exception(failure);
   } catch (...) {
+    platform::LetForcedUnwindPass();
     WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"ERRNO:20200719_132101!" + u",ExceptionMsg:" +
              CaughtMessage());
   }
@@ -88,6 +92,7 @@ void TThdPrtDown_FontLib_font_download::Execute_PrtDownFontLibFontDownload() {
   try {
     OpenPortAndDownload(retryNum);
   } catch (...) {
+    platform::LetForcedUnwindPass();
     failure = std::current_exception();
   }
   // The port is closed whatever happened; a failure here replaces an earlier one.
@@ -132,6 +137,7 @@ void TThdPrtDown_FontLib_font_download::ClosePortAtEnd() {
     WriteLogIdLine(u"(UUID:20200719_131901) after __DoCmds_ClosePort,res:" + BoolToText(closed) +
                    u",ClosePortState:" + G_ConstUtility.Get()->ClosePortStateText(state));
   } catch (...) {
+    platform::LetForcedUnwindPass();
     WriteLog(LogIndent + u"(ERROR)(Tolvane)" + u"__DoCmds_ClosePort , except..." + u",Msg:" +
              CaughtMessage());
   }
@@ -170,6 +176,7 @@ void TThdPrtDown_FontLib_font_download::WriteLog(const Text& text) {
   try {
     WriteHostLog(text);
   } catch (...) {
+    platform::LetForcedUnwindPass();
   }
 }
 

@@ -11,7 +11,10 @@
 // times and ends with a printer reset.  Every step is reported to the host's
 // event callback (code A 2, code B 1) under the event mutex and traced in the
 // host log while debugging; a trace line that cannot be written skips no
-// step and no event.  Nothing it raises leaves the thread.
+// step and no event.  Nothing it raises leaves the thread.  A thread that
+// the system ends inside a host callback (pthread_exit, a cancellation) ends
+// there: no closing step and no further event, the event mutex released on
+// the way; the worker stays listed until the supervisor frees it.
 //
 // A stop (Stop) is seen only at the start of Execute, at the start of the
 // port phase, before every package, before every attempt of a package and

@@ -21,14 +21,8 @@ void TThdPrtDown_FontLib_font_download::SendEvent(const Text& text0, int32_t kin
                                                   const Text& text1, const Text& text2,
                                                   const Text& text3, const Text& text4,
                                                   const Text& text5, const Text& text6) {
-  WaitCedMutex();
-  try {
-    SendCommunicationEvent(text0, kCodeA, kCodeB, kind, text1, text2, text3, text4, text5, text6);
-  } catch (...) {
-    ReleaseCedMutex();
-    throw;
-  }
-  ReleaseCedMutex();
+  const CedMutexHold hold;
+  SendCommunicationEvent(text0, kCodeA, kCodeB, kind, text1, text2, text3, text4, text5, text6);
 }
 
 void TThdPrtDown_FontLib_font_download::SyncShowProgress() {

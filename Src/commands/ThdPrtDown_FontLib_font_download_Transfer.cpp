@@ -10,6 +10,7 @@
 #include "commands/UtilityData.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "platform/ForcedUnwind.h"
 #include "runtime/AnsiText.h"
 #include "runtime/CmnFunc.h"
 #include "runtime/CommonFunctions.h"
@@ -217,6 +218,7 @@ void TThdPrtDown_FontLib_font_download::ReadAnswerPart(uint8_t* answer, int32_t&
   try {
     read = DoCmds_ReadData(answer + received, missing, got);
   } catch (...) {
+    platform::LetForcedUnwindPass();
     // A read that fails counts as none; the next pass reads again.
     read = false;
   }

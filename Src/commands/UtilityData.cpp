@@ -14,29 +14,33 @@ void FreeUtilityData() { G_UtilityData.Free(); }
 bool UtilityDataCreated() { return G_UtilityData.Created(); }
 
 TUtilityData::TUtilityData() {
-  try {
-    WebReadTimeoutMs = 5000;
-    OpenOrCreateEventMutex();
-    TUtilityVar& var = *G_UtilityVar.Get();
-    var.WorkerListLock = std::make_unique<platform::CriticalSection>();
-    var.WorkerList = std::make_unique<TWorkerList>();
-    var.ISRowList = std::make_unique<TKeyNameISList>();
-    LoadKeyNameIS();
-    var.DoRowList = std::make_unique<TKeyNameDoList>();
-    FillKeyNameDo();
-    FTmA = std::make_unique<platform::Timer>();
-    FTmA->SetInterval(1000);
-    FTmA->SetOnTimer([this] { FTmA_Timer(); });
-    FTmA->SetEnabled(true);
-    auto supervisor = std::make_unique<TThdMg>();
-    supervisor->Start();
-    G_ThdMg = supervisor.release();
-  } catch (...) {
-    // The singleton stays absent, so no destructor would run: leave no
-    // thread, timer, list or mutex handle behind for a later attempt.
-    TakeDown();
-    throw;
-  }
+  // The singleton stays absent when the making fails, so no destructor would
+  // run: leave no thread, timer, list or mutex handle behind for a later
+  // attempt, however the making ends.
+  struct TakeDownUnlessMade {
+    TUtilityData& data;
+    bool made = false;
+    ~TakeDownUnlessMade() {
+      if (!made) data.TakeDown();
+    }
+  } guard{*this};
+  WebReadTimeoutMs = 5000;
+  OpenOrCreateEventMutex();
+  TUtilityVar& var = *G_UtilityVar.Get();
+  var.WorkerListLock = std::make_unique<platform::CriticalSection>();
+  var.WorkerList = std::make_unique<TWorkerList>();
+  var.ISRowList = std::make_unique<TKeyNameISList>();
+  LoadKeyNameIS();
+  var.DoRowList = std::make_unique<TKeyNameDoList>();
+  FillKeyNameDo();
+  FTmA = std::make_unique<platform::Timer>();
+  FTmA->SetInterval(1000);
+  FTmA->SetOnTimer([this] { FTmA_Timer(); });
+  FTmA->SetEnabled(true);
+  auto supervisor = std::make_unique<TThdMg>();
+  supervisor->Start();
+  G_ThdMg = supervisor.release();
+  guard.made = true;
 }
 
 TUtilityData::~TUtilityData() { TakeDown(); }

@@ -94,15 +94,15 @@ class TUtilityData {
   // outcome through the host's event callback.
   bool StartFontDownload(const Text& fileName, Text& msg, int32_t& msgLen, Text& jobId);
   // Stops the first listed worker whose job id is jobId (exact and
-  // case-sensitive) and writes the host-log line "...
-  // PrtDown_FontLib_font_download__Stop____x ,After,Succ ..."; true.  Without
-  // such a worker: the line with ",After,NotFound" and false.  The
-  // platform's exception when the worker list does not exist (before
+  // case-sensitive) and that no stop has reached yet, and writes the host-log
+  // line "... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
+  // true.  Without such a worker: the line with ",After,NotFound" and false.
+  // The platform's exception when the worker list does not exist (before
   // CmdsInit).
   // Called inside a host callback that the library runs (the event callback,
   // a port callback), it does not wait: the worker is asked to stop and stays
   // listed until it has ended, after the callback, and is freed then as any
-  // ended worker is; a later stop by its id meanwhile finds it again.
+  // ended worker is; a later stop by its id meanwhile finds none.
   // Otherwise the worker is taken out of the list under the lock, then
   // waited for without the lock (it then has closed the port and sent its
   // closing events) and freed.

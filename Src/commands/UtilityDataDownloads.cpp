@@ -77,8 +77,11 @@ bool TUtilityData::StopFontDownload(const Text& jobId) {
   {
     platform::CriticalSectionGuard guard(*var.WorkerListLock);
     TWorkerList& list = *var.WorkerList;
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const auto& listed) { return listed->JobId == jobId; });
+    // A job is stopped once: a worker stopped from inside a callback stays
+    // listed until it has ended, but its id names no job to stop any more.
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& listed) {
+      return listed->JobId == jobId && !listed->IsStopping();
+    });
     if (it == list.end()) {
       WriteHostLog(u"... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...");
       return false;

@@ -1,5 +1,6 @@
 // The service object's firmware query.
 #include "commands/UtilityData.h"
+#include "platform/ForcedUnwind.h"
 #include "platform/HttpClient.h"
 #include "platform/Json.h"
 #include "runtime/CmnException.h"
@@ -51,6 +52,7 @@ bool TUtilityData::QueryFirmwareInfo(const Text& baseUrl, const Text& name, Text
     result = ParseFirmwareReply(reply, ver, addr, parseErr);
     if (!parseErr.empty()) err = parseErr;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     WriteHostLog(u"Cmds_GetPrtFirmwareLastOutputInfo____x-except-20200819_174501(Tolvane.dll)");
     err = CaughtMessage();
     if (G_IsDebug && reply.empty()) {
@@ -79,6 +81,7 @@ bool TUtilityData::ParseFirmwareReply(const Text& reply, Text& ver, Text& addr, 
     addr = BoundedText(first, u"bd_fileaddress", u"The file address");
     return true;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     err = CaughtMessage();
     return false;
   }

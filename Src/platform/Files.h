@@ -4,6 +4,12 @@
 // drive C: on Windows, or, on both, the value of TOLVANE_DRIVE_C when that
 // variable is set (tests put the developer folder in a temporary folder that
 // way).
+//
+// On POSIX a path that is not well-formed UTF-16 (a lone or reversed
+// surrogate) names no file: it exists neither as file nor as folder, no
+// folder is made and no file moved under it, and an open of it fails with the
+// reason "The name is not valid UTF-16."  Its UTF-8 would name another file.
+// On Windows the wide file functions take such a path as it stands.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,14 @@ void AppendUtf16(Text& out, char32_t cp) {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Whether a surrogate pair, high then low, starts at text[i].
+bool PairAt(std::u16string_view text, size_t i) {
+  return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+         text[i + 1] <= 0xDFFF;
+}
+
 // The number of ASCII units text begins with (UTF-8 bytes or UTF-16 units),
 // looked at eight bytes at a time.
 template <class Unit>
@@ -58,8 +66,7 @@ namespace {
       bytes += 1;
     } else if (unit < 0x800) {
       bytes += 2;
-    } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
+    } else if (PairAt(text, i)) {
       bytes += 4;
       ++i;
     } else {
@@ -88,9 +95,9 @@ namespace {
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t unit = text[i];
-    if (unit < 0xD800 || unit > 0xDFFF) {
+    if (!IsSurrogate(text[i])) {
       put(unit);
-    } else if (unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    } else if (PairAt(text, i)) {
       put(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else {
@@ -152,6 +159,15 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     for (size_t i = 0; i < ascii; ++i) out[head + i] = static_cast<char>(text[i]);
   }
   if (ascii < text.size()) AppendUtf8Rest(out, text.substr(ascii));
+}
+
+bool IsWellFormedUtf16(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSurrogate(text[i])) continue;
+    if (!PairAt(text, i)) return false;
+    ++i;
+  }
+  return true;
 }
 
 Text Utf8ToText(std::string_view bytes) {

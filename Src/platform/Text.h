@@ -21,6 +21,12 @@ std::string TextToUtf8(std::u16string_view text);
 // The same, appended to out.
 void AppendUtf8(std::string& out, std::u16string_view text);
 
+// Whether text is well-formed UTF-16: every surrogate stands in a pair, high
+// then low.  Only such a text goes to UTF-8 and back unchanged; a file name
+// that is not one names no file on POSIX, whose names are bytes (its UTF-8
+// would name another file).
+bool IsWellFormedUtf16(std::u16string_view text);
+
 // UTF-8 to UTF-16.  Every byte that does not start a well-formed sequence
 // (a lone byte of 80 hexadecimal or above, for one) becomes U+FFFD.
 Text Utf8ToText(std::string_view bytes);

@@ -36,9 +36,8 @@ void Thread::Run() {
   } end{handle_};
   try {
     Execute();
-  } catch (const ForcedUnwind&) {
-    throw;
   } catch (...) {
+    LetForcedUnwindPass();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/CmnException.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ForcedUnwind.h"
 
 TObjCmnException CmnException(const Text& text) {
   Text message = u"CmnException:" + text;
@@ -18,6 +19,7 @@ Text CaughtMessage() {
   } catch (const std::exception& e) {
     return platform::Utf8ToText(e.what());
   } catch (...) {
+    platform::LetForcedUnwindPass();
     return u"Unknown exception";
   }
 }

@@ -1,6 +1,7 @@
 // The library's exception and the guard of the exports.
 #pragma once
 
+#include "platform/ForcedUnwind.h"
 #include "platform/Text.h"
 #include "runtime/Tolvane.h"
 
@@ -21,6 +22,7 @@ auto Guarded(const char16_t* errnoPrefix, Body&& body) -> decltype(body()) {
   try {
     return body();
   } catch (...) {
+    platform::LetForcedUnwindPass();
     throw CmnException(errnoPrefix + CaughtMessage());
   }
 }
@@ -31,6 +33,7 @@ auto GuardedFixed(const char16_t* failureText, Body&& body) -> decltype(body()) 
   try {
     return body();
   } catch (...) {
+    platform::LetForcedUnwindPass();
     throw CmnException(failureText);
   }
 }

@@ -1,6 +1,7 @@
 // How texts, buffers and failures cross the export boundary.
 #pragma once
 
+#include "platform/ForcedUnwind.h"
 #include "platform/Text.h"
 #include "runtime/Tolvane.h"
 
@@ -29,7 +30,8 @@ inline void WriteInt32(int32_t* target, int32_t value) {
 // The handler of every export's body, which is a function-try-block:
 //   TOLVANE_API void TOLVANE_STDCALL Cmds_X(...) try { ... } EXPORT_BOUNDARY
 // so that whatever the body held is released before the failure leaves.
-#define EXPORT_BOUNDARY \
-  catch (...) {         \
-    LeaveExport();      \
+#define EXPORT_BOUNDARY              \
+  catch (...) {                      \
+    platform::LetForcedUnwindPass(); \
+    LeaveExport();                   \
   }

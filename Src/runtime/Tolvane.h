@@ -465,9 +465,9 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_PrtDown_FontLib_font_download(
 ** callback, of any download, or a port callback), it does not wait: it asks
 ** the download to stop and returns true at once.  The download then ends
 ** after that callback has returned, as for any stop: no "DownResState"
-** follows, and "ThdFinished:1" is its last event.  Until the library frees
-** it, shortly after its end, a stop by its id finds it again and answers
-** true.
+** follows, and "ThdFinished:1" is its last event.  A download is stopped
+** once: every later stop of its id answers false at once, also while it is
+** still ending.
 */
 TOLVANE_API TolvaneBool TOLVANE_STDCALL
 Cmds_PrtDown_FontLib_font_download__Stop(const TolvaneChar* JobId);
@@ -605,9 +605,10 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetCommandResult_Ethernet_Get(
 ** false (Cmds_PrtExecuteCmdByNo also *State := -1) at once, and its other
 ** outputs at the end.  The port is closed again (Cmds_ClosePort, then
 ** Cmds_IsPortOpen) whatever happened in between, when the export opened it.
-** Guarded: any failure inside (a host-log line that cannot be written, a
-** failing read) raises TObjCmnException with the export's identifier and the
-** caught message, after the closing step, and leaves *Done false.
+** Guarded: any failure inside (a host-log line that cannot be written)
+** raises TObjCmnException with the export's identifier and the caught
+** message, after the closing step, and leaves *Done false.  A port callback
+** that fails is no such failure: the port call catches it and answers false.
 **
 ** Cmds_PrtExecuteCmd_PrintConfigInfo prints the configuration page when the
 ** configuration-print method of Cmds_DoAfterInitPara_SetPermission is 1 (the
@@ -621,7 +622,8 @@ TOLVANE_API TolvaneBool TOLVANE_STDCALL Cmds_GetCommandResult_Ethernet_Get(
 ** Cmds_PrtExecuteCmd_GetVal reads one value by a numeric getkey command:
 ** Kind 1 with "KN__bt_need_pwd" (key 106) or "KN__bt_small_app" (key 115) in
 ** Area.  It writes the 19-byte command, pauses 10 ms and reads one byte with
-** at most MaxRetries + 1 reads, pausing SleepMs after each empty one.  When
+** at most MaxRetries + 1 reads, pausing SleepMs after each empty one; a
+** read callback that fails counts as an empty read and is retried.  When
 ** the byte came, ValText receives it as a decimal number ("255") with its
 ** length in *ValLen, and *Done and the result are true; otherwise the empty
 ** text, 0 and false.  Other kinds and keys send nothing.  With OpenClose true

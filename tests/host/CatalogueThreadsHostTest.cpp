@@ -84,6 +84,9 @@ class CatalogueThreads : public PermissionHostTest {
 
  private:
   ThreadFindings mismatches_;
+  // A use of the connection that is not serialised can leave a thread
+  // spinning inside SQLite for ever, where no join returns.
+  ProcessDeadline deadline_{std::chrono::seconds(120), "A test of threads asking the catalogue"};
 };
 
 }  // namespace

@@ -12,9 +12,6 @@ namespace {
 
 using Sim = PrinterSimulator;
 
-const char kStopSucc[] = "... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
-const char kStopNotFound[] = "... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...";
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -24,14 +21,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 TEST_F(FontDownloadHost, AMissingFileStartsNothing) {
-  const StartResult r = Start(folder.File("missing.bin"));
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.msg, "File Not Exists");
-  EXPECT_EQ(r.msgLen, 15);
-  EXPECT_EQ(r.idLen, 0);
-  ShutDown();
-  EXPECT_TRUE(sim.Events().empty());
-  EXPECT_TRUE(sim.Records().empty());
+  ExpectNoFileAndNothingStarted(Start(folder.File("missing.bin")));
 }
 
 TEST_F(HostTest, BeforeReadinessADownloadStartsNothing) {

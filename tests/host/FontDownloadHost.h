@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +22,12 @@ class FontDownloadHost : public HostTest {
     TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
     ASSERT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 1);
   }
-  void TearDown() override { ShutDown(); }
+  // A callback that the test still holds is let go first, so that the
+  // shut-down's wait for the workers ends.
+  void TearDown() override {
+    Release();
+    ShutDown();
+  }
 
   // CmdsUnInit once: it waits for every worker, so the log is complete after it.
   void ShutDown() {
@@ -55,9 +62,9 @@ class FontDownloadHost : public HostTest {
     std::string id;
     int32_t idLen = -1;
   };
-  StartResult Start(const std::string& path) {
+  StartResult Start(const std::string& path) { return Start(U(path)); }
+  StartResult Start(const HostText& file) {
     StartResult r;
-    const HostText file = U(path);
     TolvaneChar msg[64];
     std::fill(std::begin(msg), std::end(msg), TolvaneChar('#'));
     uint8_t id[64];
@@ -69,6 +76,17 @@ class FontDownloadHost : public HostTest {
     EXPECT_EQ(id[r.idLen > 0 ? r.idLen : 0], '#') << "no terminator after the id";
     return r;
   }
+  // What a start answers for a file that does not exist: nothing started,
+  // so after the shut-down the host has seen no event and no port call.
+  void ExpectNoFileAndNothingStarted(const StartResult& r) {
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.msg, "File Not Exists");
+    EXPECT_EQ(r.msgLen, 15);
+    EXPECT_EQ(r.idLen, 0);
+    ShutDown();
+    EXPECT_TRUE(sim.Events().empty());
+    EXPECT_TRUE(sim.Records().empty());
+  }
   bool Stop(const std::string& id) {
     const HostText text = U(id);
     return TOLVANE_FN(lib, Cmds_PrtDown_FontLib_font_download__Stop)(text.c_str()) != 0;
@@ -79,6 +97,11 @@ class FontDownloadHost : public HostTest {
     for (const std::string& line : EventLines(sim.Events())) n += line == "4 ThdFinished:1";
     return n;
   }
+  // What the library logs when a stop by job id stopped a download, and when
+  // it found none to stop.
+  static constexpr char kStopSucc[] = "... PrtDown_FontLib_font_download__Stop____x ,After,Succ ...";
+  static constexpr char kStopNotFound[] =
+      "... PrtDown_FontLib_font_download__Stop____x ,After,NotFound ...";
   // What the library logs when it frees a worker that has ended by itself.
   static constexpr char kSupervisorLine[] =
       "__________AThdIsFinished!,ThdName:TThdPrtDown_FontLib_font_download____x,ID:20200715_162901";
@@ -111,6 +134,21 @@ class FontDownloadHost : public HostTest {
   }
 
   std::vector<std::string> Events() const { return EventLines(sim.Events()); }
+  // The events that one thread sent.
+  std::vector<std::string> EventsOf(std::thread::id thread) const {
+    std::vector<PrinterSimulator::Event> events;
+    for (const PrinterSimulator::Event& e : sim.Events()) {
+      if (e.thread == thread) events.push_back(e);
+    }
+    return EventLines(events);
+  }
+
+  // Holds the calling thread (inside a callback) until Release, at most a
+  // minute.
+  void HoldUntilReleased() const { released_.wait_for(std::chrono::seconds(60)); }
+  void Release() {
+    std::call_once(releaseOnce_, [this] { release_.set_value(); });
+  }
   // The bytes of every write, in order.
   std::vector<std::vector<uint8_t>> Writes() const {
     std::vector<std::vector<uint8_t>> writes;
@@ -138,4 +176,7 @@ class FontDownloadHost : public HostTest {
   }
 
   bool shutDown_ = false;
+  std::promise<void> release_;
+  std::once_flag releaseOnce_;
+  const std::shared_future<void> released_ = release_.get_future().share();
 };

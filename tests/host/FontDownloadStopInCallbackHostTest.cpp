@@ -33,11 +33,6 @@ class Handover {
 // nothing to reach; the shut-down comes first.
 class StopInCallback : public FontDownloadHost {
  protected:
-  void TearDown() override {
-    Release();
-    FontDownloadHost::TearDown();
-  }
-
   // The job id of the download to stop, once its start has returned.
   Handover<std::string> jobId;
   std::atomic<bool> stopCalled{false};
@@ -74,22 +69,11 @@ class StopInCallback : public FontDownloadHost {
       }
       if (*held_ != std::this_thread::get_id()) return;
     }
-    released_.wait_for(std::chrono::seconds(60));
-  }
-  void Release() {
-    std::call_once(releaseOnce_, [this] { release_.set_value(); });
+    HoldUntilReleased();
   }
   std::thread::id HeldThread() {
     std::lock_guard<std::mutex> guard(heldLock_);
     return held_.value_or(std::thread::id());
-  }
-
-  std::vector<std::string> EventsOf(std::thread::id thread) const {
-    std::vector<Sim::Event> events;
-    for (const Sim::Event& e : sim.Events()) {
-      if (e.thread == thread) events.push_back(e);
-    }
-    return EventLines(events);
   }
 
   std::atomic<int> writes_{0};
@@ -98,9 +82,6 @@ class StopInCallback : public FontDownloadHost {
  private:
   std::mutex heldLock_;
   std::optional<std::thread::id> held_;
-  std::promise<void> release_;
-  std::once_flag releaseOnce_;
-  const std::shared_future<void> released_ = release_.get_future().share();
 };
 
 struct OwnStop {
@@ -209,5 +190,65 @@ TEST_F(StopInCallback, AStopOfAnotherDownloadFromAnEventAnswersAtOnce) {
     EXPECT_NE(line.rfind("4 DownResState", 0), 0u) << line;
     EXPECT_NE(line.rfind("2 ", 0), 0u) << line;
   }
+  StartStopAndShutDown();
+}
+
+// A download is stopped once.  A second stop from inside the callback, and a
+// stop from the host's thread while the stopped download still ends (held
+// in its first port call, past the callback), find no download to stop.
+TEST_F(StopInCallback, AStoppedDownloadIsFoundByNoLaterStop) {
+  std::atomic<int> secondAnswer{-1};
+  sim.SetEventHandler([this, &secondAnswer](const Sim::Event& e) {
+    if (EventLines({e}).front() != "3 LblPInfo.Visible:1") return;
+    StopFromHandler();
+    const std::optional<std::string> id = jobId.Take();
+    if (id) secondAnswer = Stop(*id) ? 1 : 0;
+  });
+  sim.SetPortHandler([this](Sim::Call) { HoldTheFirstThread(); });
+  const StartResult started = Start(FontFile(1500));
+  ASSERT_EQ(started.idLen, 32);
+  jobId.Give(started.id);
+  ASSERT_TRUE(holding_.Take());
+  EXPECT_EQ(stopAnswer, 1);
+  EXPECT_EQ(secondAnswer, 0);
+  // A stop that waited for the held download would wait for a minute at
+  // each of its port calls: it is let go after a while all the same.
+  std::promise<void> stopReturned;
+  std::thread releaser([this, returned = stopReturned.get_future()] {
+    returned.wait_for(std::chrono::seconds(20));
+    Release();
+  });
+  EXPECT_FALSE(Stop(started.id)) << "the stopped download is still listed, and answers false at once";
+  stopReturned.set_value();
+  releaser.join();
+  ASSERT_TRUE(WaitForFinished());
+  EXPECT_EQ(Events(), kStoppedBeforeThePackages);
+  EXPECT_EQ(LogLinesStartingWith(kStopSucc).size(), 1u);
+  EXPECT_EQ(LogLinesStartingWith(kStopNotFound).size(), 2u);
+  StartStopAndShutDown();
+}
+
+// A port callback that raised has returned all the same: a stop from its
+// thread afterwards is a stop from outside any callback, and waits for the
+// download's end.
+TEST_F(StopInCallback, AfterAPortCallbackRaisedAStopFromItsThreadWaitsForTheDownload) {
+  sim.SetFault(Sim::Call::WriteData, Sim::Fault::Throw);
+  const uint8_t bytes[] = {0x1B, 0x40};
+  ASSERT_EQ(TOLVANE_FN(lib, Cmds_WriteData)(bytes, sizeof bytes), 0);
+  ASSERT_TRUE(sim.RecordsOf(Sim::Call::WriteData).at(0).raised);
+  sim.SetFault(Sim::Call::WriteData, Sim::Fault::None);
+  sim.SetPortHandler([this](Sim::Call) { HoldTheFirstThread(); });
+  const StartResult started = Start(FontFile(1500));
+  ASSERT_EQ(started.idLen, 32);
+  ASSERT_TRUE(holding_.Take());
+  // The download is let go once the stop has had a moment to begin its
+  // wait; a stop that does not wait returns before that.
+  std::thread releaser([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Release();
+  });
+  EXPECT_TRUE(Stop(started.id));
+  EXPECT_EQ(FinishedCount(), 1) << "the stop returned before \"ThdFinished:1\"";
+  releaser.join();
   StartStopAndShutDown();
 }

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "HostFixture.h"
+#include "MutexObjects.h"
 #include "PrivateShm.h"
 
 namespace {
@@ -44,15 +45,13 @@ void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) { return info.param.name; }
 
-// Each case runs in a /dev/shm of its own; without the rights to make one it
-// is skipped.
+// Each case runs in a /dev/shm of its own; where that cannot be made it is
+// skipped.
 class HalfMadeMutexObject : public HostTest, public ::testing::WithParamInterface<Shape> {
  protected:
   void SetUp() override {
-    if (!shm_.Entered()) {
-      GTEST_SKIP() << "needs a /dev/shm of its own, which cannot be made here: " << shm_.Why();
-    }
-    ASSERT_TRUE(std::filesystem::is_empty("/dev/shm"));
+    const std::string apart = shm_.Enter();
+    if (!apart.empty()) GTEST_SKIP() << apart;
     // What the library itself makes under each name, to shape the objects
     // after it.
     TOLVANE_FN(lib, CmdsInit)();

@@ -26,6 +26,7 @@
 
 #include "FontDownloadEvents.h"
 #include "HostLog.h"
+#include "MutexObjects.h"
 #include "PrivateShm.h"
 #include "TestSupport.h"
 
@@ -173,9 +174,8 @@ std::string FontIn(const TempFolder& folder) {
 class HostEnd : public ::testing::TestWithParam<Ending> {
  protected:
   void SetUp() override {
-    if (!shm_.Entered()) {
-      GTEST_SKIP() << "needs a /dev/shm of its own, which cannot be made here: " << shm_.Why();
-    }
+    const std::string apart = shm_.Enter();
+    if (!apart.empty()) GTEST_SKIP() << apart;
   }
 
   PrivateShm shm_;

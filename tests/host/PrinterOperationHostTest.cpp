@@ -250,15 +250,27 @@ TEST_F(PrinterOperationHostTest, GetValSendsNothingForOtherKindsAndKeys) {
   }
 }
 
+// A silent printer, and a read callback that fails: the port call answers
+// such a read false, so it counts as an empty one and raises nothing.
 TEST_F(PrinterOperationHostTest, GetValGivesUpAfterTheRetriesAndClosesThePort) {
   Start();
-  sim.SetSilent(true);
-  for (int32_t maxRetries : {0, 2}) {
-    sim.Clear();
-    EXPECT_EQ(GetVal(true, 1, HOST_TEXT("KN__bt_need_pwd"), 0, maxRetries, 1), kNoValue);
-    const Calls reads(static_cast<size_t>(maxRetries + 1), Call::ReadData);
-    EXPECT_EQ(Names(sim.Calls()), Names(Join({kOpen, {Call::WriteData}, reads, kClose})));
+  const std::function<void()> noAnswers[] = {
+      [&] { sim.SetSilent(true); },
+      [&] {
+        sim.SetSilent(false);
+        sim.SetFault(Call::ReadData, PrinterSimulator::Fault::Throw);
+      },
+  };
+  for (const auto& noAnswer : noAnswers) {
+    noAnswer();
+    for (int32_t maxRetries : {0, 2}) {
+      sim.Clear();
+      EXPECT_EQ(GetVal(true, 1, HOST_TEXT("KN__bt_need_pwd"), 0, maxRetries, 1), kNoValue);
+      const Calls reads(static_cast<size_t>(maxRetries + 1), Call::ReadData);
+      EXPECT_EQ(Names(sim.Calls()), Names(Join({kOpen, {Call::WriteData}, reads, kClose})));
+    }
   }
+  EXPECT_TRUE(sim.RecordsOf(Call::ReadData).back().raised);
 }
 
 TEST_F(PrinterOperationHostTest, BeforeReadinessGetValReadsNothing) {

@@ -40,7 +40,7 @@
 #include "EventLine.h"
 #include "HostLibrary.h"
 #include "PrinterSimulator.h"
-#include "PrivateShm.h"
+#include "MutexObjects.h"
 
 namespace {
 

@@ -90,7 +90,7 @@ TEST(Text, Utf8BytesOfEachSequenceLength) {
   const struct {
     Text text;
     std::string bytes;
-    bool back;  // Utf8ToText gives the text again
+    bool back;  // well-formed UTF-16, so Utf8ToText gives the text again
   } cases[] = {
       {u"", "", true},
       {u"A\u007F", "A\x7F", true},
@@ -100,6 +100,7 @@ TEST(Text, Utf8BytesOfEachSequenceLength) {
       {u"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", true},
       {u"E9 9F1C4E0B2E1E4E4C8B2AFB3C4D5E6F70", "E9 9F1C4E0B2E1E4E4C8B2AFB3C4D5E6F70", true},
       {Text{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx", false},
+      {Text{char16_t(0xDC00), u'x'}, "\xEF\xBF\xBDx", false},
       {Text{u'x', char16_t(0xD83D)}, "x\xEF\xBF\xBD", false},
       {Text{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD", false},
       {Text{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}, "\xEF\xBF\xBD\xF0\x9F\x98\x80", false},
@@ -109,6 +110,7 @@ TEST(Text, Utf8BytesOfEachSequenceLength) {
     std::string appended = "head";
     platform::AppendUtf8(appended, c.text);
     EXPECT_EQ(appended, "head" + c.bytes);
+    EXPECT_EQ(platform::IsWellFormedUtf16(c.text), c.back) << c.bytes;
     if (c.back) {
       EXPECT_EQ(platform::Utf8ToText(c.bytes), c.text) << c.bytes;
     }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/Exceptions.h"
 
@@ -16,7 +17,15 @@ namespace platform {
 
 namespace {
 
-std::string Native(const Text& path) { return TextToUtf8(path); }
+// The name as the system takes it, its UTF-8 bytes; none for a name that is
+// not well-formed UTF-16, which names no file: its conversion would turn a
+// lone surrogate into U+FFFD and so name another file.
+std::optional<std::string> Native(const Text& path) {
+  if (!IsWellFormedUtf16(path)) return std::nullopt;
+  return TextToUtf8(path);
+}
+
+constexpr char16_t kNotUtf16[] = u"The name is not valid UTF-16.";
 
 Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 
@@ -27,7 +36,12 @@ Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 // kept only when it leads to a regular file, then in blocking mode again.
 // Gives the descriptor, or -1 with the reason in reason.
 int OpenRegularFile(const Text& path, int flags, Text& reason) {
-  const std::string native = Native(path);
+  const std::optional<std::string> name = Native(path);
+  if (!name) {
+    reason = kNotUtf16;
+    return -1;
+  }
+  const std::string& native = *name;
   const int fd = open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
@@ -56,6 +70,12 @@ int OpenRegularFile(const Text& path, int flags, Text& reason) {
   return fd;
 }
 
+// What the system says of what path names; false when it names nothing.
+bool StatOf(const Text& path, struct stat& st) {
+  const std::optional<std::string> native = Native(path);
+  return !path.empty() && native && stat(native->c_str(), &st) == 0;
+}
+
 }  // namespace
 
 Text PathDelimiter() { return u"/"; }
@@ -64,15 +84,18 @@ Text DriveC() { return GetEnvironmentVariable(u"TOLVANE_DRIVE_C"); }
 
 bool FileExists(const Text& path) {
   struct stat st {};
-  return !path.empty() && stat(Native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return StatOf(path, st) && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const Text& path) {
   struct stat st {};
-  return !path.empty() && stat(Native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
-bool CreateDir(const Text& path) { return !path.empty() && mkdir(Native(path).c_str(), 0755) == 0; }
+bool CreateDir(const Text& path) {
+  const std::optional<std::string> native = Native(path);
+  return !path.empty() && native && mkdir(native->c_str(), 0755) == 0;
+}
 
 void AppendToFile(const Text& path, const AnsiText& bytes) {
   Text reason;
@@ -99,8 +122,10 @@ void AppendToFile(const Text& path, const AnsiText& bytes) {
 }
 
 bool MoveFileNoReplace(const Text& from, const Text& to) {
-  const std::string source = Native(from);
-  const std::string target = Native(to);
+  const std::optional<std::string> sourceName = Native(from), targetName = Native(to);
+  if (!sourceName || !targetName) return false;
+  const std::string& source = *sourceName;
+  const std::string& target = *targetName;
 #ifdef SYS_renameat2
   constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
   if (syscall(SYS_renameat2, AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), kNoReplace) == 0)
@@ -163,7 +188,7 @@ int32_t ExclusiveReadFile::Read(uint8_t* buffer, int32_t count) {
 }
 
 Text GetEnvironmentVariable(const Text& name) {
-  const char* value = std::getenv(Native(name).c_str());
+  const char* value = std::getenv(TextToUtf8(name).c_str());
   return value == nullptr ? Text() : Utf8ToText(value);
 }
 

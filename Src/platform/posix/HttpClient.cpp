@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ForcedUnwind.h"
+
 namespace platform {
 
 namespace {
@@ -19,22 +21,20 @@ class Curl {
   Curl() {
     module_ = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (module_ == nullptr) throw EHttpError(u"libcurl cannot be loaded: " + Utf8ToText(dlerror()));
-    try {
-      Resolve(global_init, "curl_global_init");
-      Resolve(global_cleanup, "curl_global_cleanup");
-      Resolve(easy_init, "curl_easy_init");
-      Resolve(easy_cleanup, "curl_easy_cleanup");
-      Resolve(easy_reset, "curl_easy_reset");
-      Resolve(easy_setopt, "curl_easy_setopt");
-      Resolve(easy_perform, "curl_easy_perform");
-      Resolve(easy_strerror, "curl_easy_strerror");
-      Resolve(slist_append, "curl_slist_append");
-      Resolve(slist_free_all, "curl_slist_free_all");
-      if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EHttpError(u"libcurl could not be initialised");
-    } catch (...) {
-      dlclose(module_);
-      throw;
-    }
+    // Unloaded again when the set-up fails, however it ends.
+    std::unique_ptr<void, int (*)(void*)> unload(module_, dlclose);
+    Resolve(global_init, "curl_global_init");
+    Resolve(global_cleanup, "curl_global_cleanup");
+    Resolve(easy_init, "curl_easy_init");
+    Resolve(easy_cleanup, "curl_easy_cleanup");
+    Resolve(easy_reset, "curl_easy_reset");
+    Resolve(easy_setopt, "curl_easy_setopt");
+    Resolve(easy_perform, "curl_easy_perform");
+    Resolve(easy_strerror, "curl_easy_strerror");
+    Resolve(slist_append, "curl_slist_append");
+    Resolve(slist_free_all, "curl_slist_free_all");
+    if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw EHttpError(u"libcurl could not be initialised");
+    unload.release();
   }
   ~Curl() {
     global_cleanup();
@@ -89,6 +89,7 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     body.bytes.append(data, n);
     return n;
   } catch (...) {
+    platform::LetForcedUnwindPass();
     return 0;
   }
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ForcedUnwind.h"
 #include "platform/Form.h"
 #include "platform/posix/view/GridView.h"
 #include "platform/posix/view/WindowDisplay.h"
@@ -114,6 +115,7 @@ class FormWindow : public Fl_Double_Window {
       button.Click();
       Refresh();
     } catch (...) {
+      platform::LetForcedUnwindPass();
       failure_ = std::current_exception();
       hide();
     }
