@@ -146,10 +146,14 @@ double ParseReal(const std::string& text) {
 }  // namespace
 
 TSQLiteDatabase::TSQLiteDatabase(const Text& fileName) {
-  const std::string name = platform::TextToUtf8(fileName);
+  const std::optional<std::string> name = platform::FileNameToUtf8(fileName);
+  if (!name) {
+    throw ESQLiteException(SQLITE_CANTOPEN, u"Failed to open database \"" + fileName + u"\": " +
+                                                platform::kNameNotUtf16);
+  }
   // The host uses a connection from one thread at a time, so SQLite's own
   // locking of the connection is not needed.
-  const int rc = sqlite3_open_v2(name.c_str(), &db_,
+  const int rc = sqlite3_open_v2(name->c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) {

@@ -170,6 +170,11 @@ bool IsWellFormedUtf16(std::u16string_view text) {
   return true;
 }
 
+std::optional<std::string> FileNameToUtf8(std::u16string_view name) {
+  if (!IsWellFormedUtf16(name)) return std::nullopt;
+  return TextToUtf8(name);
+}
+
 Text Utf8ToText(std::string_view bytes) {
   // Most texts that come back from the database are ASCII, copied as they are.
   const size_t ascii = AsciiHead(bytes);

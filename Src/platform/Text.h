@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,16 @@ std::string TextToUtf8(std::u16string_view text);
 void AppendUtf8(std::string& out, std::u16string_view text);
 
 // Whether text is well-formed UTF-16: every surrogate stands in a pair, high
-// then low.  Only such a text goes to UTF-8 and back unchanged; a file name
-// that is not one names no file on POSIX, whose names are bytes (its UTF-8
-// would name another file).
+// then low.  Only such a text goes to UTF-8 and back unchanged.
 bool IsWellFormedUtf16(std::u16string_view text);
+
+// A file name's UTF-8, for the system calls and libraries that take file
+// names as bytes (POSIX, SQLite); none for a name that is not well-formed
+// UTF-16, which names no file there: its UTF-8 would carry U+FFFD for each
+// lone surrogate and so name another file.
+std::optional<std::string> FileNameToUtf8(std::u16string_view name);
+// Why such a name opens nothing.
+inline constexpr char16_t kNameNotUtf16[] = u"The name is not valid UTF-16.";
 
 // UTF-8 to UTF-16.  Every byte that does not start a well-formed sequence
 // (a lone byte of 80 hexadecimal or above, for one) becomes U+FFFD.

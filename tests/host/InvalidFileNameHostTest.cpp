@@ -49,3 +49,38 @@ TEST_P(InvalidFileNamesFromTheHost, NamesNoLogFile) {
 
 INSTANTIATE_TEST_SUITE_P(Names, InvalidFileNamesFromTheHost, ::testing::ValuesIn(kInvalidFileNames),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class InvalidDebugFolder : public HostTest, public ::testing::WithParamInterface<InvalidFileName> {
+ protected:
+  TempFolder folder;
+};
+
+}  // namespace
+
+// Named as the debug folder, it takes no database copy: the build raises the
+// copy's failure, and the neighbouring folder stays empty.
+TEST_P(InvalidDebugFolder, TakesNoDatabaseCopy) {
+  StartWithLog(folder.File("host.log"));
+  const std::string neighbour = folder.File(GetParam().neighbour);
+  std::filesystem::create_directory(neighbour);
+  const HostText bad = U(folder.Prefix()) + GetParam().units + U(kSep);
+  TOLVANE_FN(lib, Cmds_SetBaseDbgPath)(bad.c_str());
+  std::string message;
+  try {
+    TOLVANE_FN(lib, Cmds_TrySetAppToReady)();
+    ADD_FAILURE() << "the copies were written somewhere";
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  // The message is a text: its UTF-8 shows each lone surrogate as U+FFFD.
+  EXPECT_EQ(message.substr(0, message.find(neighbour)), "Failed to open database \"");
+  EXPECT_EQ(message.substr(message.size() - 32), "\": The name is not valid UTF-16.");
+  EXPECT_TRUE(std::filesystem::is_empty(neighbour));
+  EXPECT_EQ(TOLVANE_FN(lib, Cmds_GetAppIsReady)(), 0);
+  TOLVANE_FN(lib, CmdsUnInit)();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, InvalidDebugFolder, ::testing::ValuesIn(kInvalidFileNames),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -17,15 +17,8 @@ namespace platform {
 
 namespace {
 
-// The name as the system takes it, its UTF-8 bytes; none for a name that is
-// not well-formed UTF-16, which names no file: its conversion would turn a
-// lone surrogate into U+FFFD and so name another file.
-std::optional<std::string> Native(const Text& path) {
-  if (!IsWellFormedUtf16(path)) return std::nullopt;
-  return TextToUtf8(path);
-}
-
-constexpr char16_t kNotUtf16[] = u"The name is not valid UTF-16.";
+// The name as the system takes it; none for a name that names no file.
+std::optional<std::string> Native(const Text& path) { return FileNameToUtf8(path); }
 
 Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 
@@ -38,7 +31,7 @@ Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 int OpenRegularFile(const Text& path, int flags, Text& reason) {
   const std::optional<std::string> name = Native(path);
   if (!name) {
-    reason = kNotUtf16;
+    reason = kNameNotUtf16;
     return -1;
   }
   const std::string& native = *name;
