@@ -91,6 +91,12 @@
 **     for the rest of the process, its threads running to their ends,
 **     instead of crashing.  After CmdsUnInit an unload unloads it, and a
 **     new load starts afresh.
+**   - POSIX: a host callback may end its thread (pthread_exit, or a
+**     cancellation acted upon inside it).  The library lets that thread end,
+**     releasing its locks on the way, and calls nothing more on it: a
+**     download's worker so ended sends no further event ("ThdFinished:1"
+**     neither) and leaves the port as it is, and is freed as a worker that
+**     has ended; CmdsUnInit returns as ever.
 **   - POSIX: a child that fork() makes from a host with the library loaded
 **     calls nothing of the library's until it execs; it may end with exit()
 **     or _exit() wherever the parent stood, and its end leaves the parent's
