@@ -14,13 +14,7 @@
 // there unwinds no C++ frame.)
 #pragma once
 
-#include <cxxabi.h>
-
 namespace platform {
-
-// Its type.  Let it pass through LetForcedUnwindPass, whose handler of this
-// type is the only one in the library (see there).
-using ForcedUnwind = abi::__forced_unwind;
 
 // Call first inside a catch-all: rethrows the system's unwinding of the
 // thread, and returns for any other failure, also for an exception of

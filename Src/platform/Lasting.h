@@ -12,9 +12,10 @@
 // library; otherwise it stays as it is, and the process's end reclaims its
 // memory.  In a child that fork made, the parent's threads are gone but their
 // marks are not (a waiter counted in a condition variable, a handle on a
-// machine-wide object shared with the parent), so nothing is destroyed there.  An unload of the library finalises it
-// too, but the library stays loaded while it is started, so its threads have
-// ended by then and what it holds is released.
+// machine-wide object shared with the parent), so nothing is destroyed there.
+// An unload of the library finalises it too, but the library stays loaded
+// while it is started, so its threads have ended by then and what it holds
+// is released.
 #pragma once
 
 #include <utility>

@@ -17,7 +17,7 @@ std::atomic<int> g_running{0};
 
 bool Thread::AnyRunning() { return g_running.load() > 0; }
 
-void Thread::Starting() { g_running.fetch_add(1); }
+void Thread::Count() { g_running.fetch_add(1); }
 
 void Thread::Uncount() { g_running.fetch_sub(1); }
 

@@ -68,11 +68,11 @@ class Thread {
   struct Native;  // the system thread and what guards its start
   friend struct Native;
   // Execute, with its failure dropped, then the handle signalled and the
-  // thread no longer counted as running.  Start counts it before the system
-  // thread is made (Starting), and Run's end uncounts it, also when Start
-  // fails to make it (Uncount).
+  // thread no longer counted as running.  Start counts it (Count) before the
+  // system thread is made, and uncounts it again when that fails; Run's end
+  // uncounts it otherwise.
   void Run();
-  static void Starting();
+  static void Count();
   static void Uncount();
 
   std::atomic<bool> terminated_{false};

@@ -17,9 +17,6 @@ namespace platform {
 
 namespace {
 
-// The name as the system takes it; none for a name that names no file.
-std::optional<std::string> Native(const Text& path) { return FileNameToUtf8(path); }
-
 Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 
 // Opens path only when it is a regular file: a FIFO or a device would make
@@ -29,12 +26,12 @@ Text ErrorText(int error) { return Utf8ToText(std::strerror(error)); }
 // kept only when it leads to a regular file, then in blocking mode again.
 // Gives the descriptor, or -1 with the reason in reason.
 int OpenRegularFile(const Text& path, int flags, Text& reason) {
-  const std::optional<std::string> name = Native(path);
+  const std::optional<std::string> name = FileNameToUtf8(path);
   if (!name) {
     reason = kNameNotUtf16;
     return -1;
   }
-  const std::string& native = *name;
+  const std::string& native = *name;  // the name as the system takes it
   const int fd = open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
@@ -65,7 +62,7 @@ int OpenRegularFile(const Text& path, int flags, Text& reason) {
 
 // What the system says of what path names; false when it names nothing.
 bool StatOf(const Text& path, struct stat& st) {
-  const std::optional<std::string> native = Native(path);
+  const std::optional<std::string> native = FileNameToUtf8(path);
   return !path.empty() && native && stat(native->c_str(), &st) == 0;
 }
 
@@ -86,7 +83,7 @@ bool DirectoryExists(const Text& path) {
 }
 
 bool CreateDir(const Text& path) {
-  const std::optional<std::string> native = Native(path);
+  const std::optional<std::string> native = FileNameToUtf8(path);
   return !path.empty() && native && mkdir(native->c_str(), 0755) == 0;
 }
 
@@ -115,7 +112,7 @@ void AppendToFile(const Text& path, const AnsiText& bytes) {
 }
 
 bool MoveFileNoReplace(const Text& from, const Text& to) {
-  const std::optional<std::string> sourceName = Native(from), targetName = Native(to);
+  const std::optional<std::string> sourceName = FileNameToUtf8(from), targetName = FileNameToUtf8(to);
   if (!sourceName || !targetName) return false;
   const std::string& source = *sourceName;
   const std::string& target = *targetName;

@@ -29,7 +29,7 @@ Thread::~Thread() {
 void Thread::Start() {
   std::lock_guard<std::mutex> lock(native_->control);
   if (native_->started) return;
-  Starting();
+  Count();
   try {
     native_->thread = std::thread([this] { Run(); });
   } catch (...) {

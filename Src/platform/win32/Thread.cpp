@@ -79,7 +79,7 @@ void Thread::Start() {
   if (native_->thread == nullptr) {
     throw std::system_error(static_cast<int>(native_->createError), std::system_category(), "CreateThread");
   }
-  Starting();
+  Count();
   if (ResumeThread(native_->thread) == static_cast<DWORD>(-1)) {
     const DWORD error = GetLastError();
     Uncount();
